@@ -1,0 +1,42 @@
+// Loading a piece definition file: board geometry, terrain, banner, standings texts,
+// picture names and the class table.
+#pragma once
+
+#include "game/game.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tv {
+
+// The terrain bits one character of a terrain row stands for (printable ASCII and the
+// single-byte half-width katakana, given as their CP932 byte value).
+std::int32_t terrainValue(unsigned char c);
+
+// A whole number as a definition or settings file writes it: optional sign, decimal
+// digits, within 32 bits. nullopt for anything else, the empty text included.
+std::optional<std::int32_t> parseInteger(const std::string& text);
+
+// A Boolean as written in these files: a whole number (0 false, anything else true) or
+// the words True and False in any letter case.
+std::optional<bool> parseBoolean(const std::string& text);
+
+// A class's outcome row: character j + 1 is the digit of entry j, for j = 0..classCount;
+// a character that is not a digit, and every position past the end, gives 0.
+std::vector<std::int32_t> parseStandings(const std::string& text, std::int32_t classCount);
+
+struct LoadError {
+    std::string message; // names the file, section, key and value
+};
+
+// Reads the definition file at path into def (defaults for whatever is missing). On a
+// malformed value returns the error and leaves def unspecified; the caller keeps its
+// previous definition.
+std::optional<LoadError> readKomaDefinition(const std::string& path, KomaDefinition& def);
+
+// Loads the file into the game: the grids are recreated all zero and the whole
+// definition replaced. On error the game is left exactly as it was.
+std::optional<LoadError> LoadKomaDef(Game& game, const std::string& path);
+
+} // namespace tv

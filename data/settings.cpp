@@ -1,0 +1,94 @@
+#include "settings.h"
+
+#include "game/placement.h"
+#include "ini.h"
+#include "komadef.h"
+
+#include <cstdio>
+
+namespace tv {
+
+namespace {
+
+const char* boolWord(bool b) { return b ? "True" : "False"; }
+
+// One Boolean setting; a value that does not convert keeps the default and says so.
+bool readBoolSetting(const IniReader& ini, Game& game, Frontend& frontend, const char* key, bool def) {
+    std::string raw = ini.get(AppTitle, key, def ? "1" : "0");
+    if (std::optional<bool> b = parseBoolean(raw)) return *b;
+    frontend.MsgBox(std::string("設定ファイルの値を読み込めません。既定値を使います。\r\n") + game.IniFile + ": [" +
+                        AppTitle + "] " + key + " = \"" + raw + "\"",
+                    MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
+    return def;
+}
+
+} // namespace
+
+std::string settingsPath(const StartupOptions& options) {
+    if (!options.commandLine.empty()) return options.commandLine;
+    std::string base = options.exeName;
+    std::size_t dot = base.rfind('.');
+    if (dot != std::string::npos && dot > 0) base.erase(dot);
+    return AppFile(options.programDir, base + ".INI");
+}
+
+void ReadSettings(Game& game, Frontend& frontend) {
+    IniReader ini(game.IniFile);
+    game.KomaData = ini.get(AppTitle, "KomaData", DefaultKomaData);
+    game.MsgDisp = readBoolSetting(ini, game, frontend, "MsgDisp", false);
+    game.LogDisp = readBoolSetting(ini, game, frontend, "LogDisp", true);
+    game.ApplyNow = readBoolSetting(ini, game, frontend, "ApplyNow", true);
+    game.EasySelect = readBoolSetting(ini, game, frontend, "EasySelect", false);
+    if (game.EasySelect) setmode(game, true);
+}
+
+bool WriteSettings(const Game& game) {
+    return WriteIni(game.IniFile, AppTitle,
+                    {{"KomaData", game.KomaData},
+                     {"MsgDisp", boolWord(game.MsgDisp)},
+                     {"ApplyNow", boolWord(game.ApplyNow)},
+                     {"EasySelect", boolWord(game.EasySelect)}});
+}
+
+bool ApplyKomaData(Game& game, Frontend& frontend) {
+    if (std::optional<LoadError> error = LoadKomaDef(game, AppFile(game.programDir, game.KomaData))) {
+        frontend.MsgBox(std::string("こま定義ファイルを読み込めません。\r\n") + error->message, MsgButtons::OK,
+                        AppTitle, MsgIcon::Critical);
+        return false;
+    }
+    frontend.LoadPictures(game);
+    game.layout = Layout::compute(game.MaxX, game.MaxY, game.XSize, game.YSize);
+    game.OkiCount = BuildKomaList(game, game.OkiList, true);
+    return true;
+}
+
+bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
+    game.Rnd = Lcg24(options.seed);
+    game.programDir = options.programDir;
+    game.IniFile = settingsPath(options);
+    ReadSettings(game, frontend);
+    game.menus.MenuConf[1].checked = game.ApplyNow;
+    game.menus.MenuConf[4].checked = game.MsgDisp;
+    game.menus.MenuConf[5].checked = game.LogDisp;
+    game.ComDlgFile = "SetKoma.pvd";
+    // The older version's settings are looked for here once that store is supported.
+
+    if (!ApplyKomaData(game, frontend)) {
+        // A chosen set that cannot be read gives way to the default one.
+        if (game.KomaData == DefaultKomaData) return false;
+        game.KomaData = DefaultKomaData;
+        if (!ApplyKomaData(game, frontend)) return false;
+    }
+    game.PlacementMode = true;
+    game.PlayerTurn = true;
+    game.JoyReady = false; // joystick capture joins with joystick support
+    game.JoyX = 1;
+    game.JoyY = 1;
+    return true;
+}
+
+void Form_Unload(const Game& game) {
+    if (!WriteSettings(game)) std::fprintf(stderr, "taravelle: could not write the settings file %s\n", game.IniFile.c_str());
+}
+
+} // namespace tv

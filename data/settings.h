@@ -1,0 +1,47 @@
+// Start-up and shut-down of the program: the settings file, applying a definition file
+// with its pictures and window layout, and the start-up sequence of the main window.
+#pragma once
+
+#include "game/frontend.h"
+#include "game/game.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tv {
+
+inline constexpr const char* DefaultKomaData = "easy2.ini";
+
+struct StartupOptions {
+    std::string programDir;  // the folder holding the program, its definitions and pictures
+    std::string exeName;     // the executable's file name, e.g. "taravelle"
+    std::string commandLine; // the whole command-line text after the program name
+    std::uint32_t seed = 0;  // seeds the random generator (the application takes the clock)
+};
+
+// The settings file: the command line when there is one, else the executable's name
+// with ".INI" in the program's folder.
+std::string settingsPath(const StartupOptions& options);
+
+// Reads the five settings from IniFile; a value that does not convert is reported and
+// its default used. Switches to the simple menu set when EasySelect asks for it.
+void ReadSettings(Game& game, Frontend& frontend);
+
+// Writes KomaData, MsgDisp, ApplyNow and EasySelect into IniFile, keeping every other
+// line. Returns false when the file cannot be written.
+bool WriteSettings(const Game& game);
+
+// Loads the definition file named by KomaData with its pictures, lays the window out
+// around the board and rebuilds the hand. A refused file is reported and nothing of the
+// current state changes; the result tells whether the file was applied.
+bool ApplyKomaData(Game& game, Frontend& frontend);
+
+// The start-up sequence of the main window. Returns false when the program cannot start
+// (the default definition file itself is refused); the reason has been shown.
+bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options);
+
+// Closing the main window: saves the settings. A failed write is reported on standard
+// error and is not fatal.
+void Form_Unload(const Game& game);
+
+} // namespace tv

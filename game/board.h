@@ -1,0 +1,97 @@
+// The board and piece model: cell codes, piece classes, terrain, outcome codes and the
+// small grid type every rule is written with. No behaviour lives here beyond the cell
+// tests; the rules, the loaders and the window all read and write these types directly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+// The value of one board cell: 0 empty, k (1..127) a player's piece of class k,
+// k + EnemyFlag a computer piece of class k.
+using KomaCode = std::int32_t;
+constexpr KomaCode EnemyFlag = 128;
+
+// Class and side of a code, with the integer arithmetic the rest of the program relies on
+// (truncating division, remainder with the sign of the dividend).
+constexpr int classOf(KomaCode code) { return code % 128; }
+constexpr int sideOf(KomaCode code) { return code / 128; }
+
+// Terrain bits of AreaMap, combined by OR.
+enum Terrain : std::int32_t {
+    EnemyHome = 1,
+    Land = 2,
+    PlayerZone = 4,
+    EnemyZone = 8,
+    PlayerHome = 16,
+};
+
+// What happens when a piece moves onto a cell: the entries of a class's Standings row.
+enum Outcome : std::int32_t {
+    DefenderWins = 0,
+    AttackerWins = 1,
+    BothLost = 2,
+    Advance = 3,
+};
+
+// One piece class. Standings(d) is the outcome when a piece of this class moves onto a
+// piece of class d; Standings(0) is the outcome of moving onto an empty cell.
+struct KomaInfo {
+    bool Landing = false;
+    bool Flying = false;
+    bool Undersea = false;
+    bool Tank = false;
+    bool Hikouki = false;
+    std::string Name;
+    std::int32_t pNumber = 0;
+    std::int32_t eNumber = 0;
+    std::int32_t Move = 0;
+    std::int32_t Refer = 0;
+    std::vector<std::int32_t> Standings;
+    std::string Alias;
+
+    bool operator==(const KomaInfo&) const = default;
+};
+
+// A board-sized grid of 32-bit values indexed (x, y) with x in 0..MaxX + 1 and
+// y in 0..MaxY + 1: the playing cells and the ring around them.
+//
+// An index outside that range reads as 0 and a write to it is dropped, so a stray index
+// from outside data can never touch memory beyond the grid.
+class Grid {
+  public:
+    Grid() = default;
+    Grid(int maxX, int maxY)
+        : maxX_(maxX), maxY_(maxY),
+          cells_(static_cast<std::size_t>(maxX + 2) * static_cast<std::size_t>(maxY + 2), 0) {}
+
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x <= maxX_ + 1 && y <= maxY_ + 1; }
+
+    std::int32_t operator()(int x, int y) const { return contains(x, y) ? cells_[index(x, y)] : 0; }
+    std::int32_t& operator()(int x, int y) {
+        if (contains(x, y)) return cells_[index(x, y)];
+        sink_ = 0;
+        return sink_;
+    }
+
+    void fill(std::int32_t value) { cells_.assign(cells_.size(), value); }
+    int maxX() const { return maxX_; }
+    int maxY() const { return maxY_; }
+    bool operator==(const Grid& other) const {
+        return maxX_ == other.maxX_ && maxY_ == other.maxY_ && cells_ == other.cells_;
+    }
+
+  private:
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(maxX_ + 2) +
+               static_cast<std::size_t>(x);
+    }
+    int maxX_ = -2; // an unsized grid contains no cell at all
+    int maxY_ = -2;
+    std::vector<std::int32_t> cells_;
+    std::int32_t sink_ = 0;
+};
+
+} // namespace tv

@@ -1,0 +1,43 @@
+// What the rules need from a person and from the screen, behind one small interface.
+// The Qt window implements it with real dialogs; tests and the headless driver use a
+// scripted fake that records every box and answers from a queue.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tv {
+
+struct Game;
+
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
+enum class MsgIcon { None, Question, Exclamation, Critical, Information };
+enum class MsgResult { OK, Cancel, Yes, No };
+
+class Frontend {
+  public:
+    virtual ~Frontend() = default;
+
+    // A modal message box; returns the pressed button. The caption is used as given
+    // (callers pass the program title when the box has no caption of its own).
+    virtual MsgResult MsgBox(const std::string& text, MsgButtons buttons, const std::string& caption,
+                             MsgIcon icon = MsgIcon::None) = 0;
+
+    // A text prompt; nullopt when cancelled.
+    virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                                const std::string& defaultAnswer) = 0;
+
+    // File dialogs for placement files; the empty string when cancelled.
+    virtual std::string ShowOpenDlg(const std::string& proposed) = 0;
+    virtual std::string ShowSaveDlg(const std::string& proposed) = 0;
+
+    // Loads the three pictures a definition names (piece sheet, field, banner) from the
+    // program's folder. A picture that cannot be read is reported through MsgBox and
+    // replaced by a plain stand-in of the size the board needs.
+    virtual void LoadPictures(const Game& game) = 0;
+
+    // Composes the board (and the hand in placement) from the state and shows it.
+    virtual void WriteBan() = 0;
+};
+
+} // namespace tv

@@ -1,0 +1,81 @@
+#include "game.h"
+
+namespace tv {
+
+Layout Layout::compute(int maxX, int maxY, int xSize, int ySize) {
+    Layout l;
+    l.BanBkWidth = xSize * maxX;
+    l.BanBkHeight = ySize * maxY;
+    l.BanFRWidth = l.BanBkWidth + 2;
+    l.BanFRHeight = l.BanBkHeight + 2;
+    l.txtMsgLeft = l.BanBkWidth + 8;
+    l.OkiKomaLeft = l.BanBkWidth + 8;
+    l.width = l.txtMsgLeft + txtMsgWidth + frameWidth;
+    l.height = l.BanBkHeight + frameHeight;
+    return l;
+}
+
+void Game::adoptDefinition(KomaDefinition def) {
+    BanBitmap = std::move(def.BanBitmap);
+    FieldBitmap = std::move(def.FieldBitmap);
+    ThinkBitmap = std::move(def.ThinkBitmap);
+    XSize = def.XSize;
+    YSize = def.YSize;
+    MaxX = def.MaxX;
+    MaxY = def.MaxY;
+    BanKoma = Grid(MaxX, MaxY);
+    MoveMap = Grid(MaxX, MaxY);
+    MoveKeep = Grid(MaxX, MaxY);
+    AreaMap = def.AreaMap.maxX() == MaxX && def.AreaMap.maxY() == MaxY ? std::move(def.AreaMap)
+                                                                       : Grid(MaxX, MaxY);
+    Left = def.Left;
+    Top = def.Top;
+    Width = def.Width;
+    Height = def.Height;
+    ChangeTime = def.ChangeTime;
+    ImageNumber = def.ImageNumber;
+    Sprite = def.Sprite;
+    Class = def.Class;
+    StandingsDisp = std::move(def.StandingsDisp);
+    StandingsMark = std::move(def.StandingsMark);
+    KomaTable = std::move(def.KomaTable);
+}
+
+const KomaInfo* Game::infoOf(KomaCode code) const {
+    int k = classOf(code);
+    if (k < 0 || static_cast<std::size_t>(k) >= KomaTable.size()) return nullptr;
+    return &KomaTable[static_cast<std::size_t>(k)];
+}
+
+namespace {
+template <bool KomaInfo::*Field> bool ability(const Game& g, int x, int y) {
+    const KomaInfo* info = g.infoOf(g.BanKoma(x, y));
+    return info != nullptr && info->*Field;
+}
+} // namespace
+
+bool Game::IsLanding(int x, int y) const { return ability<&KomaInfo::Landing>(*this, x, y); }
+bool Game::IsFlying(int x, int y) const { return ability<&KomaInfo::Flying>(*this, x, y); }
+bool Game::IsUndersea(int x, int y) const { return ability<&KomaInfo::Undersea>(*this, x, y); }
+bool Game::IsTank(int x, int y) const { return ability<&KomaInfo::Tank>(*this, x, y); }
+bool Game::IsHikouki(int x, int y) const { return ability<&KomaInfo::Hikouki>(*this, x, y); }
+
+void Game::SwapSides() {
+    for (int x = 1; x <= MaxX; ++x) {
+        for (int y = 1; y <= MaxY; ++y) {
+            // A computer "piece" of class 0 (code 128, only from outside data) has no
+            // player counterpart: turning it into 0 would lose it for good, so it stays.
+            if (IsMine(x, y))
+                BanKoma(x, y) += 128;
+            else if (IsEnemy(x, y) && BanKoma(x, y) != EnemyFlag)
+                BanKoma(x, y) -= 128;
+        }
+    }
+}
+
+void setmode(Game& game, bool easy) {
+    game.EasySelect = easy;
+    showMenuSet(game.menus, easy);
+}
+
+} // namespace tv

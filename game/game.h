@@ -1,0 +1,155 @@
+// The whole state of one running program: board, classes, hand, modes, selection,
+// markers, settings, definition values and the view state the rules change.
+//
+// There are no globals: the application creates one Game and hands it by reference to
+// the rules, the loaders and the window, and every test starts from a fresh one. Member
+// names are the game's own vocabulary (BanKoma, OkiList, PlacementMode, ...).
+#pragma once
+
+#include "board.h"
+#include "menus.h"
+#include "random.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+// The program's title: the section name of every settings and definition file and the
+// caption of message boxes that have none of their own.
+inline constexpr const char* AppTitle = "Taravelle";
+
+// Pixel layout of the main window, derived from the board size.
+struct Layout {
+    int BanBkWidth = 0;
+    int BanBkHeight = 0;
+    int BanFRWidth = 0;
+    int BanFRHeight = 0;
+    int txtMsgLeft = 0;
+    int OkiKomaLeft = 0;
+    int width = 0;  // outer window width
+    int height = 0; // outer window height
+
+    static constexpr int txtMsgTop = 0;
+    static constexpr int txtMsgWidth = 191;
+    static constexpr int txtMsgDesignHeight = 159;
+    static constexpr int OkiKomaTop = 160;
+    static constexpr int OkiKomaWidth = 190;
+    static constexpr int OkiKomaHeight = 282;
+    static constexpr int frameWidth = 6;   // outer width taken by the window frame
+    static constexpr int frameHeight = 46; // outer height taken by frame, caption and menu bar
+
+    static Layout compute(int maxX, int maxY, int xSize, int ySize);
+    bool operator==(const Layout&) const = default;
+};
+
+// Everything a definition file sets: board geometry, terrain, banner, standings texts,
+// picture names and the class table. Loaded whole into a fresh object and swapped into
+// the game only when the file is sound.
+struct KomaDefinition {
+    std::string BanBitmap = "dbgkoma.bmp";
+    std::string FieldBitmap = "field.jpg";
+    std::string ThinkBitmap = "sikou.bmp";
+    std::int32_t XSize = 40;
+    std::int32_t YSize = 40;
+    std::int32_t MaxX = 11;
+    std::int32_t MaxY = 11;
+    Grid AreaMap;
+    std::int32_t Left = 0;
+    std::int32_t Top = 207;
+    std::int32_t Width = 440;
+    std::int32_t Height = 27;
+    std::int32_t ChangeTime = 10;
+    std::int32_t ImageNumber = 2;
+    bool Sprite = false;
+    std::int32_t Class = 0;
+    std::string StandingsDisp;
+    std::array<std::string, 5> StandingsMark;
+    std::vector<KomaInfo> KomaTable; // indexes 0..Class
+};
+
+struct Game {
+    // --- definition (replaced whole by each load) ---
+    std::int32_t MaxX = 0, MaxY = 0, XSize = 0, YSize = 0, Class = 0;
+    std::vector<KomaInfo> KomaTable;
+    Grid BanKoma, AreaMap, MoveMap, MoveKeep;
+    std::string BanBitmap, FieldBitmap, ThinkBitmap;
+    std::int32_t Left = 0, Top = 0, Width = 0, Height = 0, ChangeTime = 0, ImageNumber = 0;
+    bool Sprite = false;
+    std::string StandingsDisp;
+    std::array<std::string, 5> StandingsMark;
+
+    // --- hand ---
+    std::vector<std::int32_t> OkiList;
+    std::int32_t OkiCount = 0;
+
+    // --- modes, selection, cells ---
+    bool PlacementMode = false;
+    bool PlayerTurn = false;
+    bool Selecting = false;
+    std::int32_t CurX = 0, CurY = 0;
+    std::int32_t HandX = 0, HandY = 0;
+    std::int32_t SelX = 0, SelY = 0;
+    std::int32_t LastX = 0, LastY = 0;
+    std::array<std::int32_t, 4> MarkX{}, MarkY{}; // markers 1..3; index 0 unused
+    std::array<bool, 4> MarkOn{};
+    std::int16_t MovingCode = 0;
+    std::int16_t LastResult = 0;
+    std::string AreaText, OutcomeText, DetailText, ActionText;
+    std::int32_t GameCount = 0;
+
+    // --- computer opponent ---
+    std::int32_t ThinkPhase = 0;
+
+    // --- settings ---
+    std::string IniFile, KomaData;
+    std::string ComDlgFile; // the name the placement file dialogs propose
+    bool MsgDisp = false, LogDisp = false, ApplyNow = false, EasySelect = false;
+
+    // --- joystick cursor ---
+    std::int32_t JoyX = 0, JoyY = 0, JoyKeepX = 0, JoyKeepY = 0;
+    bool JoyInHand = false, JoyReady = false;
+    std::array<bool, 2> JoyLatch{};
+
+    // --- view state the rules change; the window mirrors it ---
+    Layout layout;
+    std::string txtMsg;                 // the log text, newest entry first
+    int txtMsgHeight = Layout::txtMsgDesignHeight;
+    bool OkiKomaVisible = true;
+    bool tmrThinkEnabled = false;
+    Menus menus = Menus::initial();
+
+    // --- environment ---
+    std::string programDir; // the folder holding the program, its definitions and pictures
+    RandomSource Rnd = Lcg24{};
+
+    // Replaces the definition part of the state, recreating the grids all zero.
+    void adoptDefinition(KomaDefinition def);
+
+    // The class table entry for a code, or nullptr when its class has no entry.
+    const KomaInfo* infoOf(KomaCode code) const;
+
+    // Cell tests. They read the ring as empty sea and never read outside the grids.
+    bool IsEnemy(int x, int y) const { return BanKoma(x, y) / 128 != 0; }
+    bool IsMine(int x, int y) const {
+        KomaCode c = BanKoma(x, y);
+        return c > 0 && c < 128;
+    }
+    bool InBoard(int x, int y) const { return x >= 1 && x <= MaxX && y >= 1 && y <= MaxY; }
+    bool IsLanding(int x, int y) const;
+    bool IsFlying(int x, int y) const;
+    bool IsUndersea(int x, int y) const;
+    bool IsTank(int x, int y) const;
+    bool IsHikouki(int x, int y) const;
+
+    // Turns every piece on the playing cells over to the other side; applied in pairs.
+    void SwapSides();
+};
+
+// Switches the menu bar to the simple set (true) or the full set (false) and remembers
+// the choice in EasySelect.
+void setmode(Game& game, bool easy);
+
+} // namespace tv

@@ -1,0 +1,55 @@
+#include "menus.h"
+
+#include "texts.h"
+
+namespace tv {
+
+Menus Menus::initial() {
+    namespace t = text;
+    Menus m;
+    m.MenuMain = {{0, {t::MenuPlacement}},     {1, {t::MenuGame}},        {9, {t::MenuSettings}},
+                  {15, {t::MenuEasyStart}},    {16, {t::MenuEasyResign}}, {19, {t::MenuEasyStandings}},
+                  {20, {t::MenuSwitchMode}}};
+    m.MenuFile = {{0, {t::MenuLoadPlacement}},  {4, {t::MenuSavePlacement}}, {6, {t::Separator}},
+                  {7, {t::MenuRandomPlace}},    {8, {t::MenuEndPlacement}},  {10, {t::MenuBackToPlacement}},
+                  {11, {t::Separator}},         {12, {t::MenuExit}}};
+    m.MenuConn = {{0, {t::MenuStartFirst, true, false}},
+                  {1, {t::MenuStartSecond, true, false}},
+                  {2, {t::Separator}},
+                  {3, {t::MenuMarker1}},
+                  {4, {t::MenuMarker2}},
+                  {5, {t::MenuMarker3}},
+                  {7, {t::Separator}},
+                  {8, {t::MenuResign}},
+                  {9, {t::MenuExit}}};
+    m.MenuConf = {{0, {t::MenuDefinitionFiles}}, {1, {t::MenuApplyNow}},     {2, {t::Separator}},
+                  {3, {t::MenuShowStandings}},   {4, {t::MenuShowMessages}}, {5, {t::MenuShowLog, true, true, true}},
+                  {8, {t::MenuVersion}}};
+    m.MenuInf = {{0, {t::MenuFirstDefinition}}};
+    return m;
+}
+
+const MenuArray* Menus::submenuOf(int mainIndex) const {
+    switch (mainIndex) {
+    case 0: return &MenuFile;
+    case 1: return &MenuConn;
+    case 9: return &MenuConf;
+    default: return nullptr;
+    }
+}
+
+MenuArray* Menus::arrayByName(const std::string& name) {
+    if (name == "MenuMain") return &MenuMain;
+    if (name == "MenuFile") return &MenuFile;
+    if (name == "MenuConn") return &MenuConn;
+    if (name == "MenuConf") return &MenuConf;
+    if (name == "MenuInf") return &MenuInf;
+    return nullptr;
+}
+
+void showMenuSet(Menus& menus, bool easy) {
+    for (int i : {0, 1, 9}) menus.MenuMain[i].visible = !easy;
+    for (int i : {15, 16, 19}) menus.MenuMain[i].visible = easy;
+}
+
+} // namespace tv

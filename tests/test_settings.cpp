@@ -1,0 +1,192 @@
+// Start-up, the settings file and applying a definition file.
+#include "data/ini.h"
+#include "data/settings.h"
+#include "game/scriptedfrontend.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+// A fresh program folder per test.
+class Settings : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tv-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    StartupOptions options(const std::string& commandLine = "") const {
+        return {dir.string(), "taravelle", commandLine, 7};
+    }
+
+    // A small valid definition: 9 x 7 board of 32-pixel cells, two classes.
+    void writeDefinition(const std::string& name, const std::string& extra = "") {
+        spit(dir / name, "[Ban]\r\nXSize=32\r\nYSize=32\r\nMaxX=9\r\nMaxY=7\r\n"
+                         "[Koma]\r\nClass=2\r\n[Koma1]\r\npNumber=3\r\neNumber=2\r\nMove=1\r\n"
+                         "[Koma2]\r\npNumber=1\r\nMove=2\r\n" +
+                             extra);
+    }
+
+    fs::path dir;
+    Game game;
+    ScriptedFrontend frontend;
+};
+
+TEST_F(Settings, PathFromCommandLineOrExecutableName) {
+    EXPECT_EQ(settingsPath(options()), (dir / "taravelle.INI").string());
+    EXPECT_EQ(settingsPath({dir.string(), "taravelle.bin", "", 0}), (dir / "taravelle.INI").string());
+    EXPECT_EQ(settingsPath(options("/tmp/my settings.ini")), "/tmp/my settings.ini");
+}
+
+TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFourKeys) {
+    writeDefinition("easy2.ini");
+    ASSERT_TRUE(Form_Load(game, frontend, options()));
+    EXPECT_EQ(game.KomaData, "easy2.ini");
+    EXPECT_FALSE(game.menus.MenuConf[4].checked); // message boxes
+    EXPECT_TRUE(game.menus.MenuConf[5].checked);  // log pane
+    EXPECT_TRUE(game.menus.MenuConf[1].checked);  // apply now
+    EXPECT_TRUE(game.menus.MenuMain[0].visible);  // no switch to the simple set
+    EXPECT_TRUE(game.menus.MenuMain[15].visible);
+    EXPECT_TRUE(game.PlacementMode);
+    EXPECT_TRUE(game.PlayerTurn);
+    EXPECT_EQ(game.JoyX, 1);
+    EXPECT_EQ(game.JoyY, 1);
+    EXPECT_EQ(game.MaxX, 9);
+    EXPECT_EQ(game.OkiCount, 4);
+    EXPECT_EQ(game.OkiList, (std::vector<std::int32_t>{1, 1, 1, 2, 0}));
+    EXPECT_EQ(game.layout.width, 493);
+    EXPECT_EQ(game.layout.height, 270);
+    EXPECT_FALSE(game.menus.MenuConn[0].enabled);
+    EXPECT_EQ(game.GameCount, 0);
+    EXPECT_TRUE(frontend.boxes.empty());
+
+    Form_Unload(game);
+    EXPECT_EQ(slurp(dir / "taravelle.INI"),
+              "[Taravelle]\r\nKomaData=easy2.ini\r\nMsgDisp=False\r\nApplyNow=True\r\nEasySelect=False\r\n");
+}
+
+TEST_F(Settings, RoundTripKeepsLogDispAndUnknownLines) {
+    writeDefinition("easy2.ini");
+    writeDefinition("other.inf");
+    spit(dir / "taravelle.INI", "; my notes\r\n[Taravelle]\r\nLogDisp=0\r\nKomaData=other.inf\r\nMsgDisp=1\r\n"
+                                "Colour=blue\r\nEasySelect=True\r\n[Elsewhere]\r\nMsgDisp=7\r\n");
+    ASSERT_TRUE(Form_Load(game, frontend, options()));
+    EXPECT_EQ(game.KomaData, "other.inf");
+    EXPECT_TRUE(game.MsgDisp);
+    EXPECT_FALSE(game.LogDisp);
+    EXPECT_FALSE(game.menus.MenuConf[5].checked);
+    EXPECT_EQ(game.layout.width, 493); // the width always includes the log
+    EXPECT_TRUE(game.EasySelect);
+    EXPECT_FALSE(game.menus.MenuMain[0].visible); // simple set
+    EXPECT_TRUE(game.menus.MenuMain[15].visible);
+
+    game.MsgDisp = false;
+    game.ApplyNow = false;
+    game.LogDisp = true; // never written back
+    Form_Unload(game);
+    EXPECT_EQ(slurp(dir / "taravelle.INI"),
+              "; my notes\r\n[Taravelle]\r\nLogDisp=0\r\nKomaData=other.inf\r\nMsgDisp=False\r\n"
+              "Colour=blue\r\nEasySelect=True\r\nApplyNow=False\r\n[Elsewhere]\r\nMsgDisp=7\r\n");
+}
+
+TEST_F(Settings, MalformedBooleanIsReportedAndDefaulted) {
+    writeDefinition("easy2.ini");
+    spit(dir / "taravelle.INI", "[Taravelle]\r\nMsgDisp=maybe\r\nApplyNow=0\r\n");
+    ASSERT_TRUE(Form_Load(game, frontend, options()));
+    EXPECT_FALSE(game.MsgDisp);
+    EXPECT_FALSE(game.ApplyNow);
+    ASSERT_EQ(frontend.boxes.size(), 1u);
+    EXPECT_NE(frontend.boxes[0].text.find("MsgDisp"), std::string::npos);
+    EXPECT_NE(frontend.boxes[0].text.find("maybe"), std::string::npos);
+}
+
+TEST_F(Settings, UnwritableSettingsPathReadsDefaultsAndSurvivesClose) {
+    writeDefinition("easy2.ini");
+    std::string path = (dir / "no-such-folder" / "x.ini").string();
+    ASSERT_TRUE(Form_Load(game, frontend, options(path)));
+    EXPECT_EQ(game.IniFile, path);
+    EXPECT_TRUE(game.ApplyNow);
+    EXPECT_FALSE(WriteSettings(game));
+    Form_Unload(game); // reports on standard error, does not throw or abort
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(Settings, RefusedChosenFileFallsBackToDefaultSet) {
+    writeDefinition("easy2.ini");
+    spit(dir / "broken.inf", "[Ban]\r\nMaxX=abc\r\n");
+    spit(dir / "taravelle.INI", "[Taravelle]\r\nKomaData=broken.inf\r\n");
+    ASSERT_TRUE(Form_Load(game, frontend, options()));
+    EXPECT_EQ(game.KomaData, "easy2.ini");
+    EXPECT_EQ(game.MaxX, 9);
+    ASSERT_EQ(frontend.boxes.size(), 1u);
+    EXPECT_NE(frontend.boxes[0].text.find("broken.inf"), std::string::npos);
+    EXPECT_NE(frontend.boxes[0].text.find("MaxX"), std::string::npos);
+}
+
+TEST_F(Settings, RefusedDefaultSetEndsStartUp) {
+    spit(dir / "easy2.ini", "[Koma]\r\nClass=200\r\n");
+    EXPECT_FALSE(Form_Load(game, frontend, options()));
+    ASSERT_EQ(frontend.boxes.size(), 1u);
+    EXPECT_NE(frontend.boxes[0].text.find("Class"), std::string::npos);
+}
+
+TEST_F(Settings, MissingDefinitionGivesDefaultBoard) {
+    ASSERT_TRUE(Form_Load(game, frontend, options()));
+    EXPECT_EQ(game.MaxX, 11);
+    EXPECT_EQ(game.MaxY, 11);
+    EXPECT_EQ(game.Class, 0);
+    EXPECT_EQ(game.OkiCount, 0);
+    EXPECT_EQ(game.layout.width, 645);
+    EXPECT_EQ(game.layout.height, 486);
+}
+
+TEST_F(Settings, ApplyEmptiesTheBoardAndRefillsTheHandKeepingTheModes) {
+    writeDefinition("easy2.ini");
+    writeDefinition("other.inf", "[Koma2]\r\npNumber=5\r\n");
+    ASSERT_TRUE(Form_Load(game, frontend, options()));
+    game.PlacementMode = false;
+    game.BanKoma(3, 3) = 1;
+    game.txtMsg = "log";
+    game.KomaData = "other.inf";
+    ASSERT_TRUE(ApplyKomaData(game, frontend));
+    EXPECT_EQ(game.BanKoma(3, 3), 0);
+    EXPECT_EQ(game.OkiCount, 4); // the first [Koma2] section wins
+    EXPECT_FALSE(game.PlacementMode);
+    EXPECT_EQ(game.txtMsg, "log");
+
+    // A refused file leaves everything as it was.
+    spit(dir / "bad.inf", "[Ban]\r\nXSize=2\r\n");
+    game.BanKoma(2, 2) = 2;
+    Game before = game;
+    game.KomaData = "bad.inf";
+    EXPECT_FALSE(ApplyKomaData(game, frontend));
+    EXPECT_EQ(game.BanKoma, before.BanKoma);
+    EXPECT_EQ(game.KomaTable, before.KomaTable);
+    EXPECT_EQ(game.OkiList, before.OkiList);
+    EXPECT_EQ(game.layout, before.layout);
+}
+
+} // namespace
+} // namespace tv

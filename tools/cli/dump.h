@@ -1,0 +1,12 @@
+// The state of the game as one line of JSON.
+#pragma once
+
+#include "game/game.h"
+
+#include <string>
+
+namespace tv {
+
+std::string dumpState(const Game& game);
+
+} // namespace tv

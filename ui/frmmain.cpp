@@ -1,0 +1,216 @@
+#include "frmmain.h"
+
+#include "data/settings.h"
+#include "game/texts.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+namespace tv {
+
+namespace {
+
+// Boxes are written with CR LF line breaks, as they are stored in the log.
+QString toDisplay(const std::string& text) {
+    return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
+frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game) {
+    setWindowTitle(QString::fromUtf8(text::MainCaption));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    banFR_ = new PictureBox(central);
+    txtMsg_ = new QPlainTextEdit(central);
+    txtMsg_->setReadOnly(true);
+    txtMsg_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtMsg_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    okiKoma_ = new PictureBox(central);
+    buildMenus();
+
+    tmrMain_.setInterval(100);
+    tmrThink_.setInterval(1);
+    connect(&tmrMain_, &QTimer::timeout, this, [this] { tmrMain_Timer(); });
+}
+
+void frmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    for (const auto& [index, item] : game_.menus.MenuMain) {
+        const MenuArray* sub = game_.menus.submenuOf(index);
+        if (sub == nullptr) {
+            QAction* a = bar->addAction(QString::fromStdString(item.caption));
+            connect(a, &QAction::triggered, this, [this, i = index] { menuClicked("MenuMain", i); });
+            actions_[{"MenuMain", index}] = a;
+            continue;
+        }
+        QMenu* menu = bar->addMenu(QString::fromStdString(item.caption));
+        topMenus_[index] = menu;
+        actions_[{"MenuMain", index}] = menu->menuAction();
+        connect(menu, &QMenu::aboutToShow, this, [this, i = index] { menuClicked("MenuMain", i); });
+        const char* arrayName = index == 0 ? "MenuFile" : index == 1 ? "MenuConn" : "MenuConf";
+        for (const auto& [subIndex, subItem] : *sub) {
+            if (subItem.caption == text::Separator) {
+                actions_[{arrayName, subIndex}] = menu->addSeparator();
+                continue;
+            }
+            if (index == 9 && subIndex == 0) {
+                infMenu_ = menu->addMenu(QString::fromStdString(subItem.caption));
+                actions_[{arrayName, subIndex}] = infMenu_->menuAction();
+                continue;
+            }
+            QAction* a = menu->addAction(QString::fromStdString(subItem.caption));
+            connect(a, &QAction::triggered, this, [this, arrayName, i = subIndex] { menuClicked(arrayName, i); });
+            actions_[{arrayName, subIndex}] = a;
+        }
+    }
+}
+
+void frmMain::syncMenus() {
+    auto apply = [this](const char* name, const MenuArray& array) {
+        for (const auto& [index, item] : array) {
+            auto it = actions_.find({name, index});
+            if (it == actions_.end()) continue;
+            QAction* a = it->second;
+            a->setVisible(item.visible);
+            a->setEnabled(item.enabled);
+            bool checkable = item.checked || a->isCheckable();
+            a->setCheckable(checkable);
+            if (checkable) a->setChecked(item.checked);
+        }
+    };
+    apply("MenuMain", game_.menus.MenuMain);
+    apply("MenuFile", game_.menus.MenuFile);
+    apply("MenuConn", game_.menus.MenuConn);
+    apply("MenuConf", game_.menus.MenuConf);
+
+    // The definition-file submenu is rebuilt from the model whenever its entries change.
+    if (infMenu_ != nullptr && static_cast<std::size_t>(infMenu_->actions().size()) != game_.menus.MenuInf.size()) {
+        infMenu_->clear();
+        for (const auto& [index, item] : game_.menus.MenuInf) {
+            QAction* a = infMenu_->addAction(QString::fromStdString(item.caption));
+            connect(a, &QAction::triggered, this, [this, i = index] { menuClicked("MenuInf", i); });
+        }
+    }
+    if (infMenu_ != nullptr) {
+        int i = 0;
+        for (const auto& [index, item] : game_.menus.MenuInf) {
+            QAction* a = infMenu_->actions().value(i++);
+            if (a != nullptr) a->setText(QString::fromStdString(item.caption));
+        }
+    }
+}
+
+void frmMain::applyLayout() {
+    const Layout& l = game_.layout;
+    banFR_->setGeometry(0, 0, l.BanFRWidth, l.BanFRHeight);
+    okiKoma_->setGeometry(l.OkiKomaLeft, Layout::OkiKomaTop, Layout::OkiKomaWidth, Layout::OkiKomaHeight);
+    // The client area holds the whole board frame; the window frame and the menu bar
+    // come on top of it.
+    centralWidget()->setFixedSize(l.width - Layout::frameWidth, l.BanFRHeight);
+    syncView();
+    setFixedSize(sizeHint());
+}
+
+void frmMain::syncView() {
+    const Layout& l = game_.layout;
+    txtMsg_->setGeometry(l.txtMsgLeft, Layout::txtMsgTop, Layout::txtMsgWidth, game_.txtMsgHeight);
+    QString log = QString::fromStdString(game_.txtMsg).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (txtMsg_->toPlainText() != log) {
+        txtMsg_->setPlainText(log);
+        txtMsg_->verticalScrollBar()->setValue(0); // the newest entry is at the top
+    }
+    okiKoma_->setVisible(game_.OkiKomaVisible);
+    if (game_.tmrThinkEnabled != tmrThink_.isActive()) {
+        if (game_.tmrThinkEnabled)
+            tmrThink_.start();
+        else
+            tmrThink_.stop();
+    }
+    syncMenus();
+}
+
+void frmMain::WriteBan() {
+    renderer_.WriteBan(game_);
+    banFR_->setImage(renderer_.BanFR());
+    if (game_.PlacementMode) okiKoma_->setImage(renderer_.OkiKoma());
+}
+
+void frmMain::tmrMain_Timer() {
+    if (game_.PlayerTurn) WriteBan();
+    syncView();
+}
+
+void frmMain::menuClicked(const std::string& array, int index) {
+    if ((array == "MenuFile" && index == 12) || (array == "MenuConn" && index == 9)) close();
+    syncView();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!unloaded_) {
+        unloaded_ = true;
+        tmrMain_.stop();
+        tmrThink_.stop();
+        Form_Unload(game_);
+    }
+    event->accept();
+}
+
+MsgResult frmMain::MsgBox(const std::string& text, MsgButtons buttons, const std::string& caption, MsgIcon icon) {
+    QMessageBox box(this);
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(toDisplay(text));
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    switch (buttons) {
+    case MsgButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Ok: return MsgResult::OK;
+    default:
+        // Closing the box by its close button counts as its escape button.
+        return buttons == MsgButtons::YesNo ? MsgResult::No : buttons == MsgButtons::OK ? MsgResult::OK
+                                                                                         : MsgResult::Cancel;
+    }
+}
+
+std::optional<std::string> frmMain::InputBox(const std::string& prompt, const std::string& title,
+                                             const std::string& defaultAnswer) {
+    bool ok = false;
+    QString answer = QInputDialog::getText(this, QString::fromStdString(title), toDisplay(prompt), QLineEdit::Normal,
+                                           QString::fromStdString(defaultAnswer), &ok);
+    if (!ok) return std::nullopt;
+    return answer.toStdString();
+}
+
+std::string frmMain::ShowOpenDlg(const std::string& proposed) {
+    return QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(proposed)).toStdString();
+}
+
+std::string frmMain::ShowSaveDlg(const std::string& proposed) {
+    return QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(proposed)).toStdString();
+}
+
+} // namespace tv

@@ -1,0 +1,71 @@
+// The main window: board picture, log and hand, the menu bar built from the menu model,
+// and the two timers of the turn loop. It implements the Frontend with Qt's dialogs and
+// mirrors the view state of the Game after every event it handles.
+#pragma once
+
+#include "game/frontend.h"
+#include "game/game.h"
+#include "picturebox.h"
+#include "render.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <map>
+#include <string>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+
+namespace tv {
+
+class frmMain : public QMainWindow, public Frontend {
+  public:
+    explicit frmMain(Game& game, QWidget* parent = nullptr);
+
+    // Frontend
+    MsgResult MsgBox(const std::string& text, MsgButtons buttons, const std::string& caption,
+                     MsgIcon icon = MsgIcon::None) override;
+    std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                        const std::string& defaultAnswer) override;
+    std::string ShowOpenDlg(const std::string& proposed) override;
+    std::string ShowSaveDlg(const std::string& proposed) override;
+    void LoadPictures(const Game& game) override { renderer_.loadPictures(game, *this); }
+    void WriteBan() override;
+
+    // Sizes the window and its controls from the layout and shows the state.
+    void applyLayout();
+    // Brings every widget in line with the view state of the game.
+    void syncView();
+
+    BoardRenderer& renderer() { return renderer_; }
+    PictureBox* BanFR() { return banFR_; }
+    PictureBox* OkiKoma() { return okiKoma_; }
+    QPlainTextEdit* txtMsg() { return txtMsg_; }
+    QTimer& tmrMain() { return tmrMain_; }
+    QTimer& tmrThink() { return tmrThink_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildMenus();
+    void syncMenus();
+    void menuClicked(const std::string& array, int index);
+    void tmrMain_Timer();
+
+    Game& game_;
+    BoardRenderer renderer_;
+    PictureBox* banFR_;
+    PictureBox* okiKoma_;
+    QPlainTextEdit* txtMsg_;
+    QTimer tmrMain_;
+    QTimer tmrThink_;
+    std::map<std::pair<std::string, int>, QAction*> actions_;
+    std::map<int, QMenu*> topMenus_;
+    QMenu* infMenu_ = nullptr;
+    bool unloaded_ = false;
+};
+
+} // namespace tv

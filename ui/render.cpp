@@ -1,0 +1,214 @@
+#include "render.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <string>
+
+namespace tv {
+
+QRgb paletteColour(int index) {
+    static constexpr QRgb colours[16] = {
+        0xFF000000, 0xFF000080, 0xFF008000, 0xFF008080, 0xFF800000, 0xFF800080, 0xFF808000, 0xFFC0C0C0,
+        0xFF808080, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF, 0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF,
+    };
+    return colours[index & 15];
+}
+
+void blit(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h, Rop rop) {
+    // Clip the source area to the source image, moving the destination point with it.
+    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+    w = std::min(w, src.width() - sx);
+    h = std::min(h, src.height() - sy);
+    // Then clip to the destination.
+    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    w = std::min(w, dst.width() - dx);
+    h = std::min(h, dst.height() - dy);
+    if (w <= 0 || h <= 0) return;
+    for (int row = 0; row < h; ++row) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(sy + row)) + sx;
+        QRgb* d = reinterpret_cast<QRgb*>(dst.scanLine(dy + row)) + dx;
+        switch (rop) {
+        case Rop::Copy: std::copy(s, s + w, d); break;
+        case Rop::Or:
+            for (int i = 0; i < w; ++i) d[i] |= s[i];
+            break;
+        case Rop::And:
+            for (int i = 0; i < w; ++i) d[i] &= s[i] | 0xFF000000u;
+            break;
+        }
+    }
+}
+
+namespace {
+
+// Every pixel from (x, y) to (x + w, y + h), both corners included.
+void fillBox(QImage& img, int x, int y, int w, int h, QRgb colour) {
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(img.width() - 1, x + w), y1 = std::min(img.height() - 1, y + h);
+    for (int yy = y0; yy <= y1; ++yy) {
+        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(yy));
+        std::fill(line + x0, line + x1 + 1, colour);
+    }
+}
+
+// The one-pixel frame of the same area.
+void outlineBox(QImage& img, int x, int y, int w, int h, QRgb colour) {
+    fillBox(img, x, y, w, 0, colour);
+    fillBox(img, x, y + h, w, 0, colour);
+    fillBox(img, x, y, 0, h, colour);
+    fillBox(img, x + w, y, 0, h, colour);
+}
+
+QImage rgbSurface(int w, int h, QRgb fill) {
+    QImage img(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
+    img.fill(fill);
+    return img;
+}
+
+int highestRefer(const Game& game) {
+    int r = 0;
+    for (const KomaInfo& k : game.KomaTable) r = std::max(r, k.Refer);
+    return r;
+}
+
+// A plain piece sheet: a rounded token per column (none in column 0, the empty cell).
+QImage placeholderSheet(const Game& game) {
+    int cols = highestRefer(game) + 1;
+    int w = game.XSize, h = game.YSize;
+    QImage sheet = rgbSurface(cols * w, 4 * h, 0xFFFFFFFF);
+    fillBox(sheet, 0, 2 * h, cols * w - 1, 2 * h - 1, 0xFF000000);
+    for (int c = 1; c < cols; ++c) {
+        int x = c * w + w / 5, bw = w - 2 * (w / 5) - 1, bh = h - 2 * (h / 5) - 1, y = h / 5;
+        fillBox(sheet, x, y, bw, bh, 0xFF305C8C);
+        fillBox(sheet, x, h + y, bw, bh, 0xFF8C3030);
+        fillBox(sheet, x, 2 * h + y, bw, bh, 0xFFFFFFFF);
+        fillBox(sheet, x, 3 * h + y, bw, bh, 0xFFFFFFFF);
+    }
+    return sheet;
+}
+
+// A plain sea with the cell grid.
+QImage placeholderField(const Game& game) {
+    QImage field = rgbSurface(game.layout.BanBkWidth, game.layout.BanBkHeight, 0xFF2A5D8F);
+    for (int x = 0; x <= game.MaxX; ++x) fillBox(field, x * game.XSize, 0, 0, field.height(), 0xFF3F74A6);
+    for (int y = 0; y <= game.MaxY; ++y) fillBox(field, 0, y * game.YSize, field.width(), 0, 0xFF3F74A6);
+    return field;
+}
+
+// An invisible banner: transparent mask, white picture.
+QImage placeholderBanner(const Game& game) {
+    int w = std::max(1, game.ImageNumber) * std::max(1, game.Width);
+    int h = std::max(1, game.Height) * (game.Sprite ? 2 : 1);
+    QImage banner = rgbSurface(w, h, 0xFFFFFFFF);
+    if (game.Sprite) fillBox(banner, 0, 0, w - 1, game.Height - 1, 0xFF000000);
+    return banner;
+}
+
+} // namespace
+
+void BoardRenderer::loadPictures(const Game& game, Frontend& frontend) {
+    // The layout may not be computed yet when this runs, so size the stand-ins from the
+    // definition itself.
+    Game sized = game;
+    sized.layout = Layout::compute(game.MaxX, game.MaxY, game.XSize, game.YSize);
+    auto load = [&](const std::string& name, QImage (*placeholder)(const Game&)) {
+        std::string path = game.programDir.empty() ? name : game.programDir + "/" + name;
+        QImage img(QString::fromStdString(path));
+        if (img.isNull()) {
+            frontend.MsgBox("画像ファイルを読み込めません。\r\n" + path, MsgButtons::OK, AppTitle,
+                            MsgIcon::Exclamation);
+            return placeholder(sized);
+        }
+        return img.convertToFormat(QImage::Format_RGB32);
+    };
+    KomaBmp = load(game.BanBitmap, placeholderSheet);
+    BanBmp = load(game.FieldBitmap, placeholderField);
+    tnkBMP = load(game.ThinkBitmap, placeholderBanner);
+    banBk_ = QImage();
+}
+
+void BoardRenderer::ensureSurfaces(const Game& game) {
+    int w = std::max(1, game.XSize * game.MaxX), h = std::max(1, game.YSize * game.MaxY);
+    if (banBk_.width() != w || banBk_.height() != h) {
+        banBk_ = rgbSurface(w, h, 0xFF000000);
+        banFR_ = rgbSurface(w, h, 0xFF000000);
+    }
+    if (okiKoma_.isNull()) okiKoma_ = rgbSurface(OkiKomaDrawWidth, OkiKomaDrawHeight, 0xFF808080);
+}
+
+void BoardRenderer::putSprite(QImage& dst, int dx, int dy, int sx, int row, int maskRow, int w, int h) const {
+    blit(dst, dx, dy, KomaBmp, sx, maskRow * h, w, h, Rop::Or);
+    blit(dst, dx, dy, KomaBmp, sx, row * h, w, h, Rop::And);
+}
+
+void BoardRenderer::drawHand(const Game& game) {
+    const int xs = game.XSize, ys = game.YSize;
+    fillBox(banBk_, 0, 0, 200, 300, paletteColour(8));
+    fillBox(banBk_, game.HandX * xs, game.HandY * ys, xs - 1, ys - 1, paletteColour(1));
+    int last = std::min<int>(game.OkiCount, static_cast<int>(game.OkiList.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        KomaCode k = game.OkiList[static_cast<std::size_t>(i)];
+        if (k == 0) continue;
+        int x = (i / 7) * xs, y = (i % 7) * ys;
+        // The hand takes the picture column of class (k mod 16); a class without an entry
+        // draws only its outline.
+        const KomaInfo* info = game.infoOf(k % 16);
+        if (info != nullptr) putSprite(banBk_, x, y, info->Refer * xs, sideOf(k), sideOf(k) + 2, xs, ys);
+        outlineBox(banBk_, x, y, xs - 1, ys - 1, paletteColour(2));
+    }
+    if (game.JoyInHand) outlineBox(banBk_, game.JoyX * xs, game.JoyY * ys, xs - 1, ys - 1, paletteColour(14));
+    okiKoma_.fill(paletteColour(8));
+    blit(okiKoma_, 0, 0, banBk_, 0, 0, OkiKomaDrawWidth, OkiKomaDrawHeight, Rop::Copy);
+}
+
+void BoardRenderer::drawBoard(const Game& game) {
+    const int xs = game.XSize, ys = game.YSize;
+    blit(banBk_, 0, 0, BanBmp, 0, 0, banBk_.width(), banBk_.height(), Rop::Copy);
+    fillBox(banBk_, (game.SelX - 1) * xs, (game.SelY - 1) * ys, xs - 1, ys - 1,
+            paletteColour(game.Selecting ? 2 : 8));
+    fillBox(banBk_, (game.LastX - 1) * xs, (game.LastY - 1) * ys, xs - 1, ys - 1, paletteColour(3));
+    for (int i = 1; i <= 3; ++i) {
+        if (!game.MarkOn[static_cast<std::size_t>(i)]) continue;
+        fillBox(banBk_, (game.MarkX[static_cast<std::size_t>(i)] - 1) * xs + 5,
+                (game.MarkY[static_cast<std::size_t>(i)] - 1) * ys + 5, xs - 11, ys - 11, paletteColour(12 + i));
+    }
+    for (int x = 1; x <= game.MaxX; ++x) {
+        for (int y = 1; y <= game.MaxY; ++y) {
+            if (game.MoveMap(x, y) > 0 && game.Selecting)
+                fillBox(banBk_, (x - 1) * xs, (y - 1) * ys, xs - 1, ys - 1, paletteColour(4));
+            KomaCode code = game.BanKoma(x, y);
+            if (const KomaInfo* info = game.infoOf(code))
+                putSprite(banBk_, (x - 1) * xs, (y - 1) * ys, info->Refer * xs, sideOf(code), sideOf(code) + 2, xs, ys);
+        }
+    }
+    outlineBox(banBk_, (game.CurX - 1) * xs, (game.CurY - 1) * ys, xs - 1, ys - 1, paletteColour(6));
+    if (!game.JoyInHand) {
+        int jx = (game.JoyX - 1) * xs, jy = (game.JoyY - 1) * ys;
+        outlineBox(banBk_, jx + 1, jy + 1, xs - 3, ys - 3, paletteColour(6));
+        outlineBox(banBk_, jx, jy, xs - 1, ys - 1, paletteColour(14));
+        outlineBox(banBk_, jx - 1, jy - 1, xs + 1, ys + 1, paletteColour(6));
+    }
+    blit(banFR_, 0, 0, banBk_, 0, 0, banBk_.width(), banBk_.height(), Rop::Copy);
+}
+
+void BoardRenderer::WriteBan(const Game& game) {
+    ensureSurfaces(game);
+    if (game.PlacementMode) drawHand(game);
+    drawBoard(game);
+}
+
+void BoardRenderer::ThinkDisp(const Game& game, int n) {
+    ensureSurfaces(game);
+    int sx = n * game.Width;
+    if (game.Sprite) {
+        blit(banFR_, game.Left, game.Top, tnkBMP, sx, 0, game.Width, game.Height, Rop::Or);
+        blit(banFR_, game.Left, game.Top, tnkBMP, sx, game.Height, game.Width, game.Height, Rop::And);
+    } else {
+        blit(banFR_, game.Left, game.Top, tnkBMP, sx, 0, game.Width, game.Height, Rop::Copy);
+    }
+}
+
+} // namespace tv
