@@ -3,6 +3,7 @@
 // scripted fake that records every box and answers from a queue.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,12 @@ class Frontend {
 
     // Composes the board (and the hand in placement) from the state and shows it.
     virtual void WriteBan() = 0;
+
+    // Redraws the standings window with the row of this code's class highlighted.
+    virtual void WriteWL(std::int32_t code) = 0;
+
+    // Closes the main window; its close handler saves the settings and ends the program.
+    virtual void CloseMainWindow() = 0;
 };
 
 } // namespace tv

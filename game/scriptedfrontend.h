@@ -34,9 +34,13 @@ class ScriptedFrontend : public Frontend {
     std::string ShowSaveDlg(const std::string& proposed) override;
     void LoadPictures(const Game&) override {}
     void WriteBan() override { ++writeBanCount; }
+    void WriteWL(std::int32_t code) override { standings.push_back(code); }
+    void CloseMainWindow() override { closeRequested = true; }
 
     std::vector<BoxRecord> boxes;
     int writeBanCount = 0;
+    std::vector<std::int32_t> standings; // every standings redraw asked for
+    bool closeRequested = false;
     std::function<void(const BoxRecord&)> onBox; // called for every box as it is answered
 
   private:

@@ -37,4 +37,59 @@ inline constexpr const char* MenuEasyStandings = "勝敗表を表示する(&D)";
 inline constexpr const char* MenuSwitchMode = "ゲームモード切替";
 inline constexpr const char* Separator = "-";
 
+// Kinds and losses: the computer's pieces are only ever called by their kind.
+inline constexpr const char* KindAircraft = "航空機";
+inline constexpr const char* KindShip = "艦船";
+inline constexpr const char* LossAircraft = "撃墜";
+inline constexpr const char* LossShip = "撃沈";
+
+// Move reports
+inline constexpr const char* AreaOpen = "海域(";
+inline constexpr const char* ActionBattle = "で敵軍と戦闘";
+inline constexpr const char* ActionPlayerAdvance = "へ自軍が進軍";
+inline constexpr const char* ActionEnemyAdvance = "へ敵軍が進軍";
+inline constexpr const char* OutcomeEnemyWins = "敵軍勝利";
+inline constexpr const char* OutcomeOwnWins = "自軍勝利";
+inline constexpr const char* OutcomeBothLost = "相討ち";
+inline constexpr const char* DetailAgainstEnemy = "が敵";
+inline constexpr const char* DetailBy = "により";
+inline constexpr const char* DetailShotDownAircraft = "航空機を撃墜";
+inline constexpr const char* DetailSankShip = "艦船を撃沈";
+inline constexpr const char* DetailTradedAircraft = "航空機と相討ち";
+inline constexpr const char* DetailTradedShip = "艦船と相討ち";
+inline constexpr const char* DetailEnemy = "敵";
+inline constexpr const char* DetailMoved = "が移動";
+inline constexpr const char* LogSeparator = "+--------------------+";
+inline constexpr const char* CRLF = "\r\n";
+
+// Refusals of a move or a placement
+inline constexpr const char* CannotPlace = "配置できません";
+inline constexpr const char* CannotMove = "移動できません";
+
+// Placement
+inline constexpr const char* AskEndPlacement = "配置されていないこまがありますがよろしいですか？";
+inline constexpr const char* PlayerZoneTooSmall = "自軍の配置区域に空きが足りないため、こまをランダムに配置できません。";
+inline constexpr const char* EnemyZoneTooSmall = "敵軍の配置区域に空きが足りないため、ゲームを開始できません。";
+
+// End of game
+inline constexpr const char* DrawText = "引き分けの条件を満たしました";
+inline constexpr const char* DrawCaption = "引き分けです";
+inline constexpr const char* NoMobileOwnText = "動かす駒がありません。投了します";
+inline constexpr const char* LoseCaption = "あなたの負けです";
+inline constexpr const char* NoMobileEnemyText = "相手の動かす駒が無くなりました。";
+inline constexpr const char* WinCaption = "あなたの勝ちです";
+inline constexpr const char* TransportWinText = "勝利条件：\r\n\"敵軍本土への輸送船の進入\"\r\nを達成しました。";
+inline constexpr const char* InvadedText = "自軍本土に上陸されてしまいました...";
+
+// The board's hidden code prompt and its answers
+inline constexpr const char* CodePrompt = "コード入力";
+inline constexpr const char* CodeFullMenus = "plinth";
+inline constexpr const char* CodeSimpleMenus = "brik";
+inline constexpr const char* CodeDropPiece = "vandrop";
+inline constexpr const char* DropPieceCode = "艦船・飛行機";
+inline constexpr const char* DropPieceX = "X座標";
+inline constexpr const char* DropPieceY = "Y座標";
+inline constexpr const char* DropPieceDefaultX = "2";
+inline constexpr const char* DropPieceDefaultY = "8";
+
 } // namespace tv::text

@@ -1,6 +1,8 @@
 #include "frmmain.h"
 
 #include "data/settings.h"
+#include "game/commands.h"
+#include "game/input.h"
 #include "game/texts.h"
 
 #include <QAction>
@@ -37,6 +39,17 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     txtMsg_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     okiKoma_ = new PictureBox(central);
     buildMenus();
+
+    banFR_->onMouseMove = [this](int b, double x, double y) { BanFR_MouseMove(game_, b, x, y); };
+    banFR_->onMouseDown = [this](int b, double x, double y) {
+        BanFR_MouseDown(game_, *this, b, x, y);
+        syncView();
+    };
+    okiKoma_->onMouseMove = [this](int b, double x, double y) { OkiKoma_MouseMove(game_, b, x, y); };
+    okiKoma_->onMouseDown = [this](int b, double x, double y) {
+        OkiKoma_MouseDown(game_, *this, b, x, y);
+        syncView();
+    };
 
     tmrMain_.setInterval(100);
     tmrThink_.setInterval(1);
@@ -151,7 +164,7 @@ void frmMain::tmrMain_Timer() {
 }
 
 void frmMain::menuClicked(const std::string& array, int index) {
-    if ((array == "MenuFile" && index == 12) || (array == "MenuConn" && index == 9)) close();
+    menuClick(game_, *this, array, index);
     syncView();
 }
 

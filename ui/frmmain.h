@@ -33,6 +33,8 @@ class frmMain : public QMainWindow, public Frontend {
     std::string ShowSaveDlg(const std::string& proposed) override;
     void LoadPictures(const Game& game) override { renderer_.loadPictures(game, *this); }
     void WriteBan() override;
+    void WriteWL(std::int32_t) override {}
+    void CloseMainWindow() override { close(); }
 
     // Sizes the window and its controls from the layout and shows the state.
     void applyLayout();

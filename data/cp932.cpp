@@ -1,0 +1,81 @@
+#include "cp932.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace tv {
+
+namespace {
+
+// One iconv conversion descriptor, closed when it goes out of scope. A descriptor holds
+// shift state, so each conversion opens its own; conversions are rare and short.
+class Converter {
+  public:
+    Converter(const char* to, const char* from) : cd_(::iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok()) ::iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much of in as it can and appends the result to out. Returns 0 when all
+    // of it was converted, otherwise the errno that stopped it; in then starts at the byte
+    // that could not be converted.
+    int run(std::string_view& in, std::string& out) {
+        char buffer[1024];
+        while (!in.empty()) {
+            char* src = const_cast<char*>(in.data());
+            std::size_t srcLeft = in.size();
+            char* dst = buffer;
+            std::size_t dstLeft = sizeof buffer;
+            std::size_t r = ::iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+            int err = r == static_cast<std::size_t>(-1) ? errno : 0;
+            out.append(buffer, static_cast<std::size_t>(dst - buffer));
+            in.remove_prefix(in.size() - srcLeft);
+            if (err != 0 && err != E2BIG) return err;
+        }
+        return 0;
+    }
+
+  private:
+    iconv_t cd_;
+};
+
+constexpr const char* ReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+
+} // namespace
+
+std::string cp932ToUtf8(std::string_view cp932) {
+    std::string out;
+    out.reserve(cp932.size() * 3 / 2);
+    Converter conv("UTF-8", "CP932");
+    if (!conv.ok()) {
+        // Without the converter only plain ASCII can be trusted.
+        for (char c : cp932) {
+            if (static_cast<unsigned char>(c) < 0x80)
+                out += c;
+            else
+                out += ReplacementCharacter;
+        }
+        return out;
+    }
+    while (conv.run(cp932, out) != 0) {
+        // An invalid or truncated sequence: mark it and go on with the next byte, so a
+        // stray lead byte cannot swallow the ASCII character after it.
+        out += ReplacementCharacter;
+        cp932.remove_prefix(1);
+    }
+    return out;
+}
+
+std::optional<std::string> utf8ToCp932(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    Converter conv("CP932", "UTF-8");
+    if (!conv.ok() || conv.run(utf8, out) != 0) return std::nullopt;
+    return out;
+}
+
+} // namespace tv

@@ -1,0 +1,320 @@
+#include "ini.h"
+
+#include "cp932.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace tv {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Bytes on disk. Everything below works on the CP932 bytes of the file; only values
+// handed out are converted to UTF-8.
+
+enum class FileRead { Ok, Missing, Failed };
+
+FileRead readFileBytes(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return FileRead::Failed;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return FileRead::Ok;
+}
+
+// One line of the file and the line break that ended it ("\r\n", "\n", or "" for a last
+// line without one), kept apart so a rewrite can give every line back its own ending.
+struct Line {
+    std::string text;
+    std::string eol;
+};
+
+std::vector<Line> splitLines(const std::string& bytes) {
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t nl = bytes.find('\n', start);
+        if (nl == std::string::npos) {
+            lines.push_back({bytes.substr(start), ""});
+            break;
+        }
+        bool crlf = nl > start && bytes[nl - 1] == '\r';
+        std::size_t end = crlf ? nl - 1 : nl;
+        lines.push_back({bytes.substr(start, end - start), crlf ? "\r\n" : "\n"});
+        start = nl + 1;
+    }
+    return lines;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Lower-cases the ASCII letters of a CP932 text. The second byte of a double-byte
+// character can fall in the range of the ASCII letters and is left alone, so two
+// different Japanese names never fold to the same text.
+std::string foldCase(std::string_view cp932) {
+    std::string out(cp932);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto b = static_cast<unsigned char>(out[i]);
+        if (isCp932LeadByte(b)) {
+            ++i;
+        } else if (b >= 'A' && b <= 'Z') {
+            out[i] = static_cast<char>(b - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+// What a line of an INI file is: a section header, a key line, or anything else (blank
+// lines, comments, lines without '=', text before the first section), which is skipped.
+struct ParsedLine {
+    enum Kind { Other, Section, Key } kind = Other;
+    std::string_view name;  // section or key name, trimmed, as written
+    std::string_view value; // key lines only: trimmed, quotes still on
+};
+
+ParsedLine parseLine(std::string_view text) {
+    std::string_view t = trim(text);
+    if (t.empty() || t.front() == ';') return {};
+    if (t.front() == '[') {
+        // 0x5D (']') can be the second byte of a double-byte character, so step over
+        // whole characters when looking for the closing bracket.
+        for (std::size_t i = 1; i < t.size(); ++i) {
+            auto b = static_cast<unsigned char>(t[i]);
+            if (b == ']') return {ParsedLine::Section, trim(t.substr(1, i - 1)), {}};
+            if (isCp932LeadByte(b)) ++i;
+        }
+        return {};
+    }
+    std::size_t eq = t.find('='); // '=' (0x3D) is never part of a double-byte character
+    if (eq == std::string_view::npos) return {};
+    std::string_view key = trim(t.substr(0, eq));
+    if (key.empty()) return {};
+    return {ParsedLine::Key, key, trim(t.substr(eq + 1))};
+}
+
+std::string_view unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// A value handed out is at most IniValueMaxBytes long on disk. A double-byte character
+// that would straddle the limit is dropped whole rather than cut in half.
+std::string_view cutValue(std::string_view v) {
+    if (v.size() <= IniValueMaxBytes) return v;
+    std::size_t i = 0;
+    while (i < v.size()) {
+        std::size_t len = isCp932LeadByte(static_cast<unsigned char>(v[i])) ? 2 : 1;
+        if (i + len > IniValueMaxBytes) break;
+        i += len;
+    }
+    return v.substr(0, i);
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing.
+
+// The line break for lines the writer adds: the one the file already uses, CRLF for a
+// new file (the convention of the platform these files come from).
+std::string newLineStyle(const std::vector<Line>& lines) {
+    for (const Line& l : lines)
+        if (!l.eol.empty()) return l.eol;
+    return "\r\n";
+}
+
+std::optional<std::size_t> findSection(const std::vector<Line>& lines, const std::string& folded) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ParsedLine p = parseLine(lines[i].text);
+        if (p.kind == ParsedLine::Section && foldCase(p.name) == folded) return i;
+    }
+    return std::nullopt;
+}
+
+void setKey(std::vector<Line>& lines, const std::string& section, const std::string& key,
+            const std::string& value, const std::string& eol) {
+    std::optional<std::size_t> header = findSection(lines, foldCase(section));
+    if (!header) {
+        if (!lines.empty() && lines.back().eol.empty()) lines.back().eol = eol;
+        lines.push_back({"[" + section + "]", eol});
+        lines.push_back({key + "=" + value, eol});
+        return;
+    }
+    const std::string foldedKey = foldCase(key);
+    std::size_t insertAfter = *header;
+    for (std::size_t i = *header + 1; i < lines.size(); ++i) {
+        ParsedLine p = parseLine(lines[i].text);
+        if (p.kind == ParsedLine::Section) break;
+        if (p.kind != ParsedLine::Key) continue;
+        if (foldCase(p.name) == foldedKey) {
+            lines[i].text = std::string(p.name) + "=" + value; // key kept as the file spells it
+            return;
+        }
+        insertAfter = i;
+    }
+    if (lines[insertAfter].eol.empty()) lines[insertAfter].eol = eol;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAfter + 1),
+                 Line{key + "=" + value, eol});
+}
+
+bool hasLineBreak(const std::string& s) {
+    return s.find_first_of("\r\n") != std::string::npos;
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The permissions the new file gets: those of the file it replaces, else what a plain
+// create would give under the current umask.
+mode_t modeFor(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+IniReader::IniReader(const std::string& path) {
+    std::string bytes;
+    exists_ = readFileBytes(path, bytes) == FileRead::Ok;
+    if (!exists_) return;
+
+    // Only the first section of a given name counts; keys under a repeated header are
+    // skipped, so they cannot shadow or complete the first one.
+    std::unordered_set<std::string> seen;
+    std::string current;
+    bool inFirstSection = false;
+    for (const Line& line : splitLines(bytes)) {
+        ParsedLine p = parseLine(line.text);
+        if (p.kind == ParsedLine::Section) {
+            current = foldCase(p.name);
+            inFirstSection = seen.insert(current).second;
+        } else if (p.kind == ParsedLine::Key && inFirstSection) {
+            entries_.push_back({current, foldCase(p.name), std::string(unquote(p.value))});
+        }
+    }
+}
+
+std::string IniReader::get(const std::string& section, const std::string& key,
+                           const std::string& def) const {
+    std::optional<std::string> s = utf8ToCp932(section);
+    std::optional<std::string> k = utf8ToCp932(key);
+    if (!s || !k) return def;
+    const std::string fs = foldCase(*s);
+    const std::string fk = foldCase(*k);
+    for (const Entry& e : entries_)
+        if (e.section == fs && e.key == fk) return cp932ToUtf8(cutValue(e.value));
+    return def;
+}
+
+std::string ReadIni(const std::string& section, const std::string& key, const std::string& def,
+                    const std::string& file) {
+    return IniReader(file).get(section, key, def);
+}
+
+bool WriteIni(const std::string& file, const std::string& section,
+              const std::vector<std::pair<std::string, std::string>>& values) {
+    // Names and values that would break the line structure on reading back are refused,
+    // as is anything CP932 cannot hold.
+    std::string_view sectionName = trim(section);
+    if (sectionName.empty() || hasLineBreak(section) || section.find(']') != std::string::npos)
+        return false;
+    std::optional<std::string> sectionBytes = utf8ToCp932(sectionName);
+    if (!sectionBytes) return false;
+    std::vector<std::pair<std::string, std::string>> encoded;
+    for (const auto& [key, value] : values) {
+        std::string_view name = trim(key);
+        if (name.empty() || name.front() == ';' || name.front() == '[' || hasLineBreak(key) ||
+            key.find('=') != std::string::npos || hasLineBreak(value))
+            return false;
+        std::optional<std::string> k = utf8ToCp932(name);
+        std::optional<std::string> v = utf8ToCp932(value);
+        if (!k || !v) return false;
+        encoded.emplace_back(std::move(*k), std::move(*v));
+    }
+
+    std::string bytes;
+    if (readFileBytes(file, bytes) == FileRead::Failed) return false;
+    std::vector<Line> lines = splitLines(bytes);
+    const std::string eol = newLineStyle(lines);
+    for (const auto& [key, value] : encoded)
+        setKey(lines, *sectionBytes, key, value, eol);
+
+    std::string out;
+    out.reserve(bytes.size() + 64);
+    for (const Line& l : lines)
+        out += l.text + l.eol;
+    return replaceFileAtomically(file, out);
+}
+
+std::string AppFile(const std::string& programDir, const std::string& name) {
+    if (!programDir.empty() && programDir.back() == '/') return programDir + name;
+    return programDir + "/" + name;
+}
+
+bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, modeFor(path)) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable; the new file is in place either way.
+    int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+} // namespace tv

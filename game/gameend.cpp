@@ -1,0 +1,61 @@
+#include "gameend.h"
+
+#include "placement.h"
+#include "texts.h"
+
+namespace tv {
+
+namespace {
+
+// The row that divides the two halves of the chart for the draw rule, whatever the
+// board's height.
+constexpr int MiddleRow = 6;
+
+std::int32_t moveOf(const Game& game, KomaCode code) {
+    const KomaInfo* info = game.infoOf(code);
+    return info == nullptr ? 0 : info->Move;
+}
+
+} // namespace
+
+void CheckGameEnd(Game& game, Frontend& frontend) {
+    std::int64_t playerMobility = 0, computerMobility = 0;
+    bool draw = true;
+    for (int y = 1; y <= game.MaxY; ++y) {
+        for (int x = 1; x <= game.MaxX; ++x) {
+            std::int32_t move = moveOf(game, game.BanKoma(x, y));
+            if (game.IsMine(x, y)) {
+                playerMobility += move;
+                if (y > MiddleRow && move != 0) draw = false;
+            } else if (game.IsEnemy(x, y)) {
+                computerMobility += move;
+                if (y < MiddleRow && move != 0) draw = false;
+            }
+        }
+    }
+
+    const KomaCode here = game.BanKoma(game.CurX, game.CurY);
+    const KomaInfo* info = game.infoOf(here);
+    const bool transport = info != nullptr && info->Landing;
+    const std::int32_t terrain = game.AreaMap(game.CurX, game.CurY);
+
+    const char* textOut = nullptr;
+    const char* caption = nullptr;
+    if (draw) {
+        textOut = text::DrawText, caption = text::DrawCaption;
+    } else if (playerMobility == 0) {
+        textOut = text::NoMobileOwnText, caption = text::LoseCaption;
+    } else if (computerMobility == 0) {
+        textOut = text::NoMobileEnemyText, caption = text::WinCaption;
+    } else if (transport && game.IsMine(game.CurX, game.CurY) && (terrain & EnemyHome)) {
+        textOut = text::TransportWinText, caption = text::WinCaption;
+    } else if (transport && game.IsEnemy(game.CurX, game.CurY) && (terrain & PlayerHome)) {
+        textOut = text::InvadedText, caption = text::LoseCaption;
+    } else {
+        return;
+    }
+    frontend.MsgBox(textOut, MsgButtons::OK, caption);
+    ReGame(game);
+}
+
+} // namespace tv

@@ -1,0 +1,19 @@
+// Pointer input on the board picture and the hand picture. Positions are in picture
+// pixels as real numbers; buttons are 1 left, 2 right, 4 middle.
+#pragma once
+
+#include "frontend.h"
+#include "game.h"
+
+namespace tv {
+
+// A pixel position to a cell index: rounded to the nearest whole number (a half to the
+// even neighbour), then divided by the cell size, truncating toward zero.
+int pixelToCell(double position, int cellSize);
+
+void BanFR_MouseMove(Game& game, int button, double x, double y);
+void BanFR_MouseDown(Game& game, Frontend& frontend, int button, double x, double y);
+void OkiKoma_MouseMove(Game& game, int button, double x, double y);
+void OkiKoma_MouseDown(Game& game, Frontend& frontend, int button, double x, double y);
+
+} // namespace tv

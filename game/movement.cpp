@@ -1,0 +1,233 @@
+// Where a selected piece may go.
+//
+// Every rule here is written for the player's pieces: a cell holding a player's piece
+// belongs to the mover's side. The computer's pieces are examined by turning the board
+// over (SwapSides) around the same work, so there is only one set of rules to get right.
+#include "movement.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tv {
+
+void ClearMoveMap(Game& game) {
+    for (int x = 0; x <= game.MaxX; ++x)
+        for (int y = 0; y <= game.MaxY; ++y) game.MoveMap(x, y) = 0;
+}
+
+void MarkZone(Game& game, std::int32_t mask) {
+    for (int x = 0; x <= game.MaxX; ++x) {
+        for (int y = 0; y <= game.MaxY; ++y) {
+            bool free = (game.AreaMap(x, y) & mask) == mask && game.BanKoma(x, y) == 0;
+            game.MoveMap(x, y) = free ? 1 : 0;
+        }
+    }
+}
+
+bool CanEnter(Game& game, int x, int y, bool flying, bool landing) {
+    bool ok = game.InBoard(x, y);
+    std::int32_t terrain = game.AreaMap(x, y);
+    // Land stops ships; a homeland coast also lets transports ashore. A homeland bit on a
+    // sea cell changes nothing.
+    if ((terrain & Land) != 0) {
+        bool coast = (terrain & (EnemyHome | PlayerHome)) != 0;
+        ok = ok && (flying || (landing && coast));
+    }
+    if (ok && !game.IsMine(x, y)) game.MoveMap(x, y) = 1;
+    return ok;
+}
+
+namespace {
+
+// Whether a path that has entered (x, y) may go on from there: aircraft fly over
+// everything and submerged pieces of either side let everything pass.
+bool mayPass(const Game& game, int x, int y, bool flying) {
+    return flying || game.BanKoma(x, y) == 0 || game.IsUndersea(x, y);
+}
+
+// Scratch space of one search: a state per playing cell and the queue of cells to expand.
+// Boards of ordinary size keep it on the stack, since the opponent runs many searches
+// per tick; larger ones fall back to the heap.
+class SearchSpace {
+  public:
+    explicit SearchSpace(std::size_t cells) {
+        if (cells <= kInline) {
+            state_ = inlineState_.data();
+            queue_ = inlineQueue_.data();
+        } else {
+            heapState_.resize(cells);
+            heapQueue_.resize(cells);
+            state_ = heapState_.data();
+            queue_ = heapQueue_.data();
+        }
+        std::fill(state_, state_ + cells, Unseen);
+    }
+    SearchSpace(const SearchSpace&) = delete;
+    SearchSpace& operator=(const SearchSpace&) = delete;
+
+    enum State : std::uint8_t { Unseen, Looked, Queued };
+    std::uint8_t* state_;
+    std::int32_t* queue_;
+
+  private:
+    static constexpr std::size_t kInline = 32 * 32;
+    std::array<std::uint8_t, kInline> inlineState_;
+    std::array<std::int32_t, kInline> inlineQueue_;
+    std::vector<std::uint8_t> heapState_;
+    std::vector<std::int32_t> heapQueue_;
+};
+
+} // namespace
+
+// Breadth-first, layer by layer: a cell first met at distance d + 1 is marked when it may
+// be entered (CanEnter leaves the mover's own pieces unmarked) and is expanded later when
+// it may also be passed through. A cell's answer never changes during one search, so each
+// cell is looked at once; the marks are the same as those of following every path of up
+// to range steps, because any cell a longer path reaches is also met on a shortest one.
+void SpreadMove(Game& game, int x, int y, std::int32_t range, bool flying, bool landing) {
+    // A range of 0 means the piece does not move by steps; a negative one (only outside
+    // data can give one) is treated the same.
+    if (range <= 0 || game.MaxX <= 0 || game.MaxY <= 0) return;
+
+    const int width = game.MaxX;
+    const std::size_t cells = static_cast<std::size_t>(game.MaxX) * static_cast<std::size_t>(game.MaxY);
+    auto indexOf = [width](int cx, int cy) { return (cy - 1) * width + (cx - 1); };
+
+    SearchSpace space(cells);
+    std::size_t head = 0, tail = 0;
+    // The start cell holds the mover: it is never marked, and coming back through it
+    // can never beat starting from it.
+    const bool startOnBoard = game.InBoard(x, y);
+    if (startOnBoard) space.state_[indexOf(x, y)] = SearchSpace::Queued;
+
+    constexpr std::array<std::array<int, 2>, 4> steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+    auto lookAround = [&](int cx, int cy) {
+        for (const auto& s : steps) {
+            const int nx = cx + s[0], ny = cy + s[1];
+            if (!game.InBoard(nx, ny)) continue; // the ring and beyond: never entered
+            const int i = indexOf(nx, ny);
+            if (space.state_[i] != SearchSpace::Unseen) continue;
+            space.state_[i] = SearchSpace::Looked;
+            if (CanEnter(game, nx, ny, flying, landing) && mayPass(game, nx, ny, flying)) {
+                space.state_[i] = SearchSpace::Queued;
+                space.queue_[tail++] = i;
+            }
+        }
+    };
+
+    // Distance 0 is the start cell itself, which may lie off the board (then only its
+    // neighbours on the board count).
+    lookAround(x, y);
+    for (std::int32_t distance = 1; distance < range && head < tail; ++distance) {
+        const std::size_t layerEnd = tail;
+        for (; head < layerEnd; ++head) {
+            const int i = space.queue_[head];
+            lookAround(i % width + 1, i / width + 1);
+        }
+    }
+}
+
+namespace {
+
+// Marks the targets of the mover's piece on (x, y): its steps, then the extra targets of
+// the tank (two rows up) and of the column flyer. Both extras skip the mover's own pieces,
+// which the steps never mark either, so they only ever add marks.
+void markTargets(Game& game, int x, int y) {
+    ClearMoveMap(game);
+    const KomaInfo* info = game.infoOf(game.BanKoma(x, y));
+    const std::int32_t range = info != nullptr ? info->Move : 0;
+    SpreadMove(game, x, y, range, game.IsFlying(x, y), game.IsLanding(x, y));
+
+    // Always towards row 1, whichever side the piece is on. Terrain and the cell between
+    // are not looked at. From row 2 the mark falls on ring row 0, where nothing reaches.
+    if (y >= 2 && game.IsTank(x, y)) game.MoveMap(x, y - 2) = game.IsMine(x, y - 2) ? 0 : 1;
+
+    if (game.IsHikouki(x, y))
+        for (int cy = 1; cy <= game.MaxY; ++cy) game.MoveMap(x, cy) = game.IsMine(x, cy) ? 0 : 1;
+}
+
+void selectCell(Game& game, int x, int y) {
+    game.SelX = x;
+    game.SelY = y;
+    game.Selecting = true;
+}
+
+// The two side swaps give the board back exactly as long as every code lies in 0..255.
+// Codes outside that range come only from outside data (a placement file, the hidden put
+// prompt); for such a board a copy is kept so the board still ends as it began.
+bool swapRoundTrips(const Game& game) {
+    for (int x = 1; x <= game.MaxX; ++x)
+        for (int y = 1; y <= game.MaxY; ++y)
+            if (game.BanKoma(x, y) < 0 || game.BanKoma(x, y) > 255) return false;
+    return true;
+}
+
+// The computer's piece on (x, y) is examined with the player's rules on a turned-over board.
+void markComputerTargets(Game& game, int x, int y) {
+    const bool exact = swapRoundTrips(game);
+    Grid saved;
+    if (!exact) saved = game.BanKoma;
+    game.SwapSides();
+    markTargets(game, x, y);
+    game.SwapSides();
+    if (!exact) game.BanKoma = saved;
+}
+
+} // namespace
+
+// Selection on the computer's behalf (asEnemy) always selects the cell and starts from a
+// cleared MoveMap, but marks targets only for a computer piece of a real class
+// (codes 129..255). On an empty cell there is no mover. A player's piece cannot be
+// turned into a computer piece with a class entry, so it gets no marks either: it is
+// selected with nothing to move to, which makes any following move attempt fail, rather
+// than leaving an earlier selection and its marks in place for the caller to act on.
+// The board is never changed by a selection.
+void SelectKoma(Game& game, bool asEnemy) {
+    const int x = game.CurX, y = game.CurY;
+    // The ring is not part of the board: its scratch cells may hold codes, but never a
+    // piece to select.
+    const KomaCode code = game.InBoard(x, y) ? game.BanKoma(x, y) : 0;
+    const bool playersPiece = code > 0 && code < EnemyFlag;
+
+    if (game.PlacementMode) {
+        // A placed piece may move to any free cell of the player's zone.
+        if (!playersPiece) return;
+        game.SelX = x;
+        game.SelY = y;
+        ClearMoveMap(game);
+        MarkZone(game, PlayerZone);
+        game.Selecting = true;
+        return;
+    }
+
+    if (!asEnemy) {
+        if (!playersPiece) return;
+        selectCell(game, x, y);
+        markTargets(game, x, y);
+        return;
+    }
+
+    selectCell(game, x, y);
+    if (code > EnemyFlag && code < 2 * EnemyFlag)
+        markComputerTargets(game, x, y);
+    else
+        ClearMoveMap(game);
+}
+
+void SelectOki(Game& game) {
+    const std::int64_t index = static_cast<std::int64_t>(game.HandX) * 7 + game.HandY;
+    game.SelX = 0;
+    game.SelY = static_cast<std::int32_t>(index);
+    // Past the end of the hand (or before its start) is an empty slot, as is a 0 entry:
+    // nothing is picked up and any earlier marks stay.
+    if (index < 0 || index >= static_cast<std::int64_t>(game.OkiList.size())) return;
+    if (game.OkiList[static_cast<std::size_t>(index)] < 1) return;
+    ClearMoveMap(game);
+    MarkZone(game, PlayerZone);
+    game.Selecting = true;
+}
+
+} // namespace tv

@@ -1,0 +1,33 @@
+// Where a selected piece may go: selecting a piece (or a hand piece) records it as the
+// source of the next move and marks its targets in MoveMap.
+#pragma once
+
+#include "game.h"
+
+#include <cstdint>
+
+namespace tv {
+
+// MoveMap = 0 over columns 0..MaxX and rows 0..MaxY.
+void ClearMoveMap(Game& game);
+
+// MoveMap = 1 exactly on the empty cells (columns 0..MaxX, rows 0..MaxY) whose terrain
+// carries every bit of mask; 0 elsewhere in that range.
+void MarkZone(Game& game, std::int32_t mask);
+
+// Whether a piece with these abilities may enter (x, y); marks the cell when it may and
+// the cell holds none of the mover's own pieces.
+bool CanEnter(Game& game, int x, int y, bool flying, bool landing);
+
+// Marks every cell reachable from (x, y) within range steps (breadth-first).
+void SpreadMove(Game& game, int x, int y, std::int32_t range, bool flying, bool landing);
+
+// Selects the piece on (CurX, CurY) and marks its targets; asEnemy runs the player's
+// rules for a computer piece by swapping the sides around the work.
+void SelectKoma(Game& game, bool asEnemy);
+
+// Selects the hand piece in slot (HandX, HandY) and marks the free cells of the
+// player's zone.
+void SelectOki(Game& game);
+
+} // namespace tv

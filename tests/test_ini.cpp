@@ -1,0 +1,282 @@
+// INI reading and writing, and the CP932 conversions under them.
+
+#include "data/cp932.h"
+#include "data/ini.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace tv;
+
+namespace {
+
+const std::string ReadFixture = std::string(TV_TEST_DATA) + "/ini/read.ini";
+
+// A fresh folder per test, removed afterwards.
+class IniFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "tv_ini_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    static void put(const std::string& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string get(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+} // namespace
+
+// --- CP932 conversions -------------------------------------------------------------------
+
+TEST(Cp932, ConvertsBothWaysAndMarksBadBytes) {
+    struct Case {
+        std::string cp932;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"plain ASCII", "plain ASCII"},
+        {"\x8A\xCD\x91\x44", "艦船"},
+        {"\xB1\xB2", "ｱｲ"}, // half-width katakana are single bytes
+        {"a\x80"
+         "b",
+         "a\uFFFDb"},           // a byte CP932 does not define
+        {"\x81 x", "\uFFFD x"}, // a lead byte without a valid trail byte
+        {"ok\x81", "ok\uFFFD"}, // a lead byte cut off at the end
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
+        if (c.utf8.find("\uFFFD") == std::string::npos) {
+            EXPECT_EQ(utf8ToCp932(c.utf8), c.cp932) << c.utf8;
+        }
+    }
+    EXPECT_EQ(utf8ToCp932("한국"), std::nullopt); // no such characters in CP932
+    EXPECT_EQ(utf8ToCp932("a\xFF"
+                          "b"),
+              std::nullopt); // not UTF-8
+}
+
+// --- Reading -----------------------------------------------------------------------------
+
+TEST(ReadIni, FollowsPrivateProfileRules) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected; // with the default "<def>"
+    };
+    const Case cases[] = {
+        {"Taravelle", "KomaData", "easy2.ini"},      // blanks trimmed, first of two keys
+        {"TARAVELLE", "komadata", "easy2.ini"},      // names ignore letter case
+        {"Taravelle", "MsgDisp", "True"},            // tabs around name and value
+        {"Taravelle", "Empty", ""},                  // present but empty is not the default
+        {"Taravelle", "Quoted", "  spaced value  "}, // quotes go, what they wrap stays
+        {"Taravelle", "Single", "single"},
+        {"Taravelle", "Mismatch", "\"open'"}, // unmatched quotes stay
+        {"Taravelle", "NoEquals line", "<def>"},
+        {"Taravelle", "; Commented", "<def>"},
+        {"Taravelle", "Name", "潜水艦"},    // CP932 on disk, UTF-8 out
+        {"Taravelle", "Extra", "<def>"},    // only the first [Taravelle] counts
+        {"Taravelle", "TopLevel", "<def>"}, // keys before any section belong nowhere
+        {"Spaced Section", "Key", "spaced"},
+        {"ゾーン", "ア", "1"},     // ']' as a trail byte inside the name
+        {"ゾーン", "ヂ", "<def>"}, // trail bytes are not letters to fold
+        {"Other", "Key", "other"},
+        {"Missing", "Key", "<def>"},
+        {"Taravelle", "Missing", "<def>"},
+    };
+    IniReader ini(ReadFixture);
+    ASSERT_TRUE(ini.exists());
+    for (const Case& c : cases) {
+        EXPECT_EQ(ini.get(c.section, c.key, "<def>"), c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(ReadIni(c.section, c.key, "<def>", ReadFixture), c.expected)
+            << c.section << "/" << c.key;
+    }
+}
+
+TEST(ReadIni, MissingFileGivesTheDefaultUnchanged) {
+    IniReader ini(std::string(TV_TEST_DATA) + "/ini/no-such-file.ini");
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ(ini.get("Taravelle", "KomaData", "既定値"), "既定値");
+    EXPECT_EQ(ReadIni("Taravelle", "KomaData", "", "/nonexistent/dir/x.ini"), "");
+}
+
+TEST_F(IniFiles, ValuesAreCutAt254BytesOnDiskWithoutSplittingACharacter) {
+    const std::string kan = "\x8A\xCD"; // 艦
+    struct Case {
+        std::string cp932;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {repeat(kan, 130), repeat("艦", 127)},             // 260 bytes -> 254
+        {"a" + repeat(kan, 130), "a" + repeat("艦", 126)}, // byte 254 would be half of 艦
+        {repeat("x", 254), repeat("x", 254)},
+        {repeat("x", 255), repeat("x", 254)},
+        {repeat("\xB1", 300), repeat("ｱ", 254)}, // 0xB1 is a whole character
+        {"x" + repeat("\xB1", 252) + kan, "x" + repeat("ｱ", 252)},
+    };
+    std::string file;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        file += "K" + std::to_string(i) + "=" + cases[i].cp932 + "\r\n";
+    put(path("long.ini"), "[S]\r\n" + file);
+    IniReader ini(path("long.ini"));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(ini.get("S", "K" + std::to_string(i), "<def>"), cases[i].expected)
+            << "case " << i;
+}
+
+// --- Writing -----------------------------------------------------------------------------
+
+TEST_F(IniFiles, WriteIniChangesOnlyWhatItWrites) {
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* name;
+        std::optional<std::string> before; // nullopt: no file yet
+        std::string section;
+        Values values;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"new file uses CRLF",
+         std::nullopt,
+         "Taravelle",
+         {{"KomaData", "easy2.ini"}, {"MsgDisp", "False"}},
+         "[Taravelle]\r\nKomaData=easy2.ini\r\nMsgDisp=False\r\n"},
+        {"replaced in place, spelling of the key kept",
+         "; settings\n[Taravelle]\nkomadata = old.ini\nLogDisp=0\nUnknown "
+         "line\n\n[Other]\nKomaData=keep\n",
+         "Taravelle",
+         {{"KomaData", "new.ini"}},
+         "; settings\n[Taravelle]\nkomadata=new.ini\nLogDisp=0\nUnknown "
+         "line\n\n[Other]\nKomaData=keep\n"},
+        {"new key after the last key, before blank lines",
+         "[Taravelle]\nKomaData=a\n\n\n[Other]\nX=1\n",
+         "Taravelle",
+         {{"MsgDisp", "True"}},
+         "[Taravelle]\nKomaData=a\nMsgDisp=True\n\n\n[Other]\nX=1\n"},
+        {"new section at the end, CRLF kept",
+         "[A]\r\nx=1\r\n; c\r\n",
+         "B",
+         {{"k", "v"}},
+         "[A]\r\nx=1\r\n; c\r\n[B]\r\nk=v\r\n"},
+        {"last line without a break",
+         "[A]\r\nx=1",
+         "B",
+         {{"k", "v"}},
+         "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+        {"key added to a last line without a break",
+         "[A]\nx=1",
+         "A",
+         {{"y", "2"}},
+         "[A]\nx=1\ny=2\n"},
+        {"each line keeps its own ending",
+         "[A]\nx=1\r\ny=2\n",
+         "A",
+         {{"x", "3"}, {"z", "4"}},
+         "[A]\nx=3\r\ny=2\nz=4\n"},
+        {"first of two sections of one name",
+         "[A]\nx=1\n[a]\nx=2\n",
+         "a",
+         {{"X", "9"}, {"n", "1"}},
+         "[A]\nx=9\nn=1\n[a]\nx=2\n"},
+        {"empty section", "[A]\n[B]\nq=1\n", "A", {{"k", "v"}}, "[A]\nk=v\n[B]\nq=1\n"},
+        {"Japanese stored as CP932",
+         std::nullopt,
+         "Taravelle",
+         {{"Name", "艦船"}},
+         "[Taravelle]\r\nName=\x8A\xCD\x91\x44\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = path("w.ini");
+        fs::remove(file);
+        if (c.before) put(file, *c.before);
+        ASSERT_TRUE(WriteIni(file, c.section, c.values)) << c.name;
+        EXPECT_EQ(get(file), c.after) << c.name;
+        for (const auto& [key, value] : c.values)
+            EXPECT_EQ(ReadIni(c.section, key, "<def>", file), value) << c.name;
+        EXPECT_EQ(listing(), std::vector<std::string>{"w.ini"})
+            << c.name; // no temporary left behind
+    }
+}
+
+TEST_F(IniFiles, WriteIniRefusesWhatItCannotStoreAndKeepsTheOldFile) {
+    const std::string before = "[Taravelle]\r\nKomaData=easy2.ini\r\n";
+    const std::vector<std::pair<std::string, std::string>> refused[] = {
+        {{"Name", "한국"}},                       // not in CP932
+        {{"KomaData", "ok.ini"}, {"Name", "한"}}, // nothing written, not even the first
+        {{"Name", "two\nlines"}},
+        {{"a=b", "v"}},
+    };
+    const std::string file = path("s.ini");
+    put(file, before);
+    for (const auto& values : refused) {
+        EXPECT_FALSE(WriteIni(file, "Taravelle", values)) << values.back().first;
+        EXPECT_EQ(get(file), before);
+    }
+    EXPECT_EQ(listing(), std::vector<std::string>{"s.ini"});
+}
+
+TEST_F(IniFiles, WritesFailCleanlyWhereNoFileCanBeMade) {
+    put(path("plain"), "x");
+    fs::create_directory(path("folder"));
+    const std::string targets[] = {
+        path("missing-folder/s.ini"),
+        path("plain/s.ini"), // a file where a folder should be
+        path("folder"),      // a folder where the file should be
+    };
+    for (const std::string& t : targets) {
+        EXPECT_FALSE(WriteIni(t, "Taravelle", {{"KomaData", "a.ini"}})) << t;
+        EXPECT_FALSE(replaceFileAtomically(t, "bytes")) << t;
+    }
+    EXPECT_EQ(get(path("plain")), "x");
+    EXPECT_TRUE(fs::is_empty(path("folder")));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"folder", "plain"})); // no temporary left behind
+}
+
+TEST_F(IniFiles, AtomicReplaceKeepsThePermissionsOfTheOldFile) {
+    const std::string file = path("p.ini");
+    put(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_TRUE(replaceFileAtomically(file, "new"));
+    EXPECT_EQ(get(file), "new");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
+}
+
+TEST(AppFile, JoinsWithOneSlash) {
+    EXPECT_EQ(AppFile("/opt/tv", "easy2.ini"), "/opt/tv/easy2.ini");
+    EXPECT_EQ(AppFile("/opt/tv/", "easy2.ini"), "/opt/tv/easy2.ini");
+    EXPECT_EQ(AppFile("/", "a.inf"), "/a.inf");
+}
