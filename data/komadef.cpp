@@ -1,5 +1,6 @@
 #include "komadef.h"
 
+#include "game/texts.h"
 #include "ini.h"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ KomaInfo readClass(DefinitionReader& r, std::int32_t classNumber, std::int32_t c
     k.Undersea = r.boolean(section, "Undersea", false);
     k.Tank = r.boolean(section, "Tank", false);
     k.Hikouki = r.boolean(section, "Hikouki", false);
-    k.Alias = r.text(section, "Alias", k.Flying ? "航空機" : "艦船");
+    k.Alias = r.text(section, "Alias", k.Flying ? text::KindAircraft : text::KindShip);
     k.Standings = parseStandings(
         r.text(section, "Standings", std::string(static_cast<std::size_t>(classCount), '0')),
         classCount);

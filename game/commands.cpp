@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "placement.h"
+#include "turnloop.h"
 
 namespace tv {
 
@@ -26,6 +27,8 @@ void MenuConn_Click(Game& game, Frontend& frontend, int index) {
 }
 
 bool menuClick(Game& game, Frontend& frontend, const std::string& array, int index) {
+    HandlerGuard guard(game);
+    if (!guard.entered()) return true; // another command is still running: ignored
     if (array == "MenuMain") MenuMain_Click(game, frontend, index);
     else if (array == "MenuFile") MenuFile_Click(game, frontend, index);
     else if (array == "MenuConn") MenuConn_Click(game, frontend, index);

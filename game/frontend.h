@@ -40,6 +40,9 @@ class Frontend {
     // Composes the board (and the hand in placement) from the state and shows it.
     virtual void WriteBan() = 0;
 
+    // Draws frame n of the thinking banner straight onto the visible board.
+    virtual void ThinkDisp(int n) = 0;
+
     // Redraws the standings window with the row of this code's class highlighted.
     virtual void WriteWL(std::int32_t code) = 0;
 

@@ -119,6 +119,8 @@ struct Game {
     int txtMsgHeight = Layout::txtMsgDesignHeight;
     bool OkiKomaVisible = true;
     bool tmrThinkEnabled = false;
+    std::int32_t BannerTick = 0; // ticks into the thinking banner's animation cycle
+    int handlerDepth = 0;        // handlers of the window currently running (see HandlerGuard)
     Menus menus = Menus::initial();
 
     // --- environment ---

@@ -3,6 +3,7 @@
 #include "battle.h"
 #include "movement.h"
 #include "texts.h"
+#include "turnloop.h"
 
 #include <algorithm>
 #include <charconv>
@@ -69,14 +70,18 @@ int pixelToCell(double position, int cellSize) {
 }
 
 void BanFR_MouseMove(Game& game, int, double x, double y) {
-    if (!game.PlayerTurn) return;
+    HandlerGuard guard(game);
+    if (!guard.entered() || !game.PlayerTurn) return;
     game.CurX = pixelToCell(x, game.XSize) + 1;
     game.CurY = pixelToCell(y, game.YSize) + 1;
 }
 
 void BanFR_MouseDown(Game& game, Frontend& frontend, int button, double x, double y) {
+    HandlerGuard guard(game);
+    if (!guard.entered()) return;
     if (game.PlayerTurn) {
-        BanFR_MouseMove(game, button, x, y);
+        game.CurX = pixelToCell(x, game.XSize) + 1;
+        game.CurY = pixelToCell(y, game.YSize) + 1;
         if (button == 4) {
             if (!codePrompt(game, frontend)) return;
         } else if (button == 1) {
@@ -100,7 +105,8 @@ void BanFR_MouseDown(Game& game, Frontend& frontend, int button, double x, doubl
 }
 
 void OkiKoma_MouseMove(Game& game, int, double x, double y) {
-    if (game.Selecting) return;
+    HandlerGuard guard(game);
+    if (!guard.entered() || game.Selecting) return;
     game.HandX = pixelToCell(x, game.XSize);
     game.HandY = pixelToCell(y, game.YSize);
     // The index is kept in 16 bits, as the hand never holds more.
@@ -112,7 +118,8 @@ void OkiKoma_MouseMove(Game& game, int, double x, double y) {
 }
 
 void OkiKoma_MouseDown(Game& game, Frontend& frontend, int button, double x, double y) {
-    if (!game.PlacementMode) return;
+    HandlerGuard guard(game);
+    if (!guard.entered() || !game.PlacementMode) return;
     game.HandX = pixelToCell(x, game.XSize);
     game.HandY = pixelToCell(y, game.YSize);
     if (button == 1) {

@@ -35,12 +35,14 @@ class ScriptedFrontend : public Frontend {
     void LoadPictures(const Game&) override {}
     void WriteBan() override { ++writeBanCount; }
     void WriteWL(std::int32_t code) override { standings.push_back(code); }
+    void ThinkDisp(int n) override { bannerFrames.push_back(n); }
     void CloseMainWindow() override { closeRequested = true; }
 
     std::vector<BoxRecord> boxes;
     int writeBanCount = 0;
     std::vector<std::int32_t> standings; // every standings redraw asked for
     bool closeRequested = false;
+    std::vector<int> bannerFrames; // every banner frame drawn
     std::function<void(const BoxRecord&)> onBox; // called for every box as it is answered
 
   private:

@@ -4,6 +4,7 @@
 #include "game/commands.h"
 #include "game/input.h"
 #include "game/texts.h"
+#include "game/turnloop.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -158,8 +159,13 @@ void frmMain::WriteBan() {
     if (game_.PlacementMode) okiKoma_->setImage(renderer_.OkiKoma());
 }
 
+void frmMain::ThinkDisp(int n) {
+    renderer_.ThinkDisp(game_, n);
+    banFR_->setImage(renderer_.BanFR());
+}
+
 void frmMain::tmrMain_Timer() {
-    if (game_.PlayerTurn) WriteBan();
+    tv::tmrMain_Timer(game_, *this);
     syncView();
 }
 

@@ -34,6 +34,7 @@ class frmMain : public QMainWindow, public Frontend {
     void LoadPictures(const Game& game) override { renderer_.loadPictures(game, *this); }
     void WriteBan() override;
     void WriteWL(std::int32_t) override {}
+    void ThinkDisp(int n) override;
     void CloseMainWindow() override { close(); }
 
     // Sizes the window and its controls from the layout and shows the state.

@@ -1,5 +1,7 @@
 #include "render.h"
 
+#include "game/battle.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -164,7 +166,23 @@ void BoardRenderer::drawHand(const Game& game) {
     blit(okiKoma_, 0, 0, banBk_, 0, 0, OkiKomaDrawWidth, OkiKomaDrawHeight, Rop::Copy);
 }
 
-void BoardRenderer::drawBoard(const Game& game) {
+void BoardRenderer::drawRings(Game& game, int x, int y) {
+    // Rings around an enemy piece that the selected piece would beat.
+    game.BanKoma(0, 0) = game.BanKoma(x, y);
+    game.BanKoma(0, 1) = game.BanKoma(game.SelX, game.SelY);
+    if (JudgeBattle(game, 0, 0, 0, 1) != game.BanKoma(game.SelX, game.SelY)) return;
+    QPainter p(&banBk_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    const QPointF centre((x - 0.5) * game.XSize, (y - 0.5) * game.YSize);
+    const double r = (game.XSize + game.YSize) / 4.0;
+    p.setPen(QPen(QColor(0, 0, 255), 0));
+    p.drawEllipse(centre, r, r);
+    p.setPen(QPen(QColor(255, 0, 0), 0));
+    p.drawEllipse(centre, r - 1, r - 1);
+}
+
+void BoardRenderer::drawBoard(Game& game) {
     const int xs = game.XSize, ys = game.YSize;
     blit(banBk_, 0, 0, BanBmp, 0, 0, banBk_.width(), banBk_.height(), Rop::Copy);
     fillBox(banBk_, (game.SelX - 1) * xs, (game.SelY - 1) * ys, xs - 1, ys - 1,
@@ -179,6 +197,7 @@ void BoardRenderer::drawBoard(const Game& game) {
         for (int y = 1; y <= game.MaxY; ++y) {
             if (game.MoveMap(x, y) > 0 && game.Selecting)
                 fillBox(banBk_, (x - 1) * xs, (y - 1) * ys, xs - 1, ys - 1, paletteColour(4));
+            if (game.Selecting && game.EasySelect && game.IsEnemy(x, y)) drawRings(game, x, y);
             KomaCode code = game.BanKoma(x, y);
             if (const KomaInfo* info = game.infoOf(code))
                 putSprite(banBk_, (x - 1) * xs, (y - 1) * ys, info->Refer * xs, sideOf(code), sideOf(code) + 2, xs, ys);
@@ -194,7 +213,7 @@ void BoardRenderer::drawBoard(const Game& game) {
     blit(banFR_, 0, 0, banBk_, 0, 0, banBk_.width(), banBk_.height(), Rop::Copy);
 }
 
-void BoardRenderer::WriteBan(const Game& game) {
+void BoardRenderer::WriteBan(Game& game) {
     ensureSurfaces(game);
     if (game.PlacementMode) drawHand(game);
     drawBoard(game);

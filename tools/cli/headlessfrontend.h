@@ -10,16 +10,20 @@ namespace tv {
 
 class HeadlessFrontend : public ScriptedFrontend {
   public:
-    explicit HeadlessFrontend(const Game& game) : game_(game) {}
+    explicit HeadlessFrontend(Game& game) : game_(game) {}
     void LoadPictures(const Game& game) override { renderer.loadPictures(game, *this); }
     void WriteBan() override {
         ScriptedFrontend::WriteBan();
         renderer.WriteBan(game_);
     }
+    void ThinkDisp(int n) override {
+        ScriptedFrontend::ThinkDisp(n);
+        renderer.ThinkDisp(game_, n);
+    }
     BoardRenderer renderer;
 
   private:
-    const Game& game_;
+    Game& game_;
 };
 
 } // namespace tv

@@ -2,6 +2,9 @@
 // frontend, then reads one command per line from standard input ('#' starts a comment)
 // and prints boxes and state as JSON lines. See `commands` below for what it accepts.
 #include "data/settings.h"
+#include "game/commands.h"
+#include "game/input.h"
+#include "game/turnloop.h"
 #include "dump.h"
 #include "headlessfrontend.h"
 #include "json.h"
@@ -21,6 +24,11 @@ struct Options {
     std::uint32_t seed = 1;
     std::string settings;
 };
+
+int fail(int lineNo, const char* what) {
+    std::fprintf(stderr, "taravelle-cli: line %d: %s\n", lineNo, what);
+    return 2;
+}
 
 int usage() {
     std::fprintf(stderr, "usage: taravelle-cli [--dir DIR] [--seed N] [SETTINGS_PATH] < commands\n");
@@ -61,6 +69,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "taravelle-cli: start-up failed\n");
         return 1;
     }
+    frontend.WriteBan(); // the window shows the board once before it starts ticking
 
     std::string line;
     int lineNo = 0;
@@ -75,13 +84,47 @@ int main(int argc, char** argv) {
         } else if (cmd == "close") {
             tv::Form_Unload(game);
             return 0;
+        } else if (cmd == "move" || cmd == "click" || cmd == "hand") {
+            int x = 0, y = 0;
+            std::string which = "left";
+            if (!(in >> x >> y)) return fail(lineNo, "expects a column and a row");
+            in >> which;
+            int button = which == "left" ? 1 : which == "right" ? 2 : which == "middle" ? 4 : 0;
+            if (button == 0 || (cmd == "hand" && button == 4)) return fail(lineNo, "unknown button");
+            if (cmd == "hand") {
+                // Hand cells count from 0; the pointer goes to the cell's centre.
+                double px = x * game.XSize + game.XSize / 2, py = y * game.YSize + game.YSize / 2;
+                tv::OkiKoma_MouseMove(game, 0, px, py);
+                tv::OkiKoma_MouseDown(game, frontend, button, px, py);
+            } else {
+                double px = (x - 1) * game.XSize + game.XSize / 2, py = (y - 1) * game.YSize + game.YSize / 2;
+                tv::BanFR_MouseMove(game, 0, px, py);
+                if (cmd == "click") tv::BanFR_MouseDown(game, frontend, button, px, py);
+            }
+        } else if (cmd == "menu") {
+            std::string array;
+            int index = 0;
+            if (!(in >> array >> index) || !tv::menuClick(game, frontend, array, index))
+                return fail(lineNo, "expects a menu array and an index");
+            if (frontend.closeRequested) {
+                tv::Form_Unload(game);
+                return 0;
+            }
+        } else if (cmd == "tick") {
+            int n = 1;
+            in >> n;
+            for (int i = 0; i < n; ++i) tv::tmrMain_Timer(game, frontend);
+        } else if (cmd == "png") {
+            std::string path;
+            if (!(in >> path)) return fail(lineNo, "expects a file name");
+            if (!frontend.renderer.BanFR().save(QString::fromStdString(path), "PNG"))
+                return fail(lineNo, "cannot write the picture");
         } else if (cmd == "answer") {
             std::string rest;
             std::getline(in >> std::ws, rest);
             frontend.queueAnswer(rest);
         } else {
-            std::fprintf(stderr, "taravelle-cli: line %d: unknown command '%s'\n", lineNo, cmd.c_str());
-            return 2;
+            return fail(lineNo, "unknown command");
         }
     }
     return 0;

@@ -1,0 +1,40 @@
+#include "turnloop.h"
+
+namespace tv {
+
+namespace {
+
+void animateBanner(Game& game, Frontend& frontend) {
+    const std::int32_t c = game.BannerTick;
+    if (game.ChangeTime <= 0 || game.ImageNumber <= 0) {
+        game.BannerTick = 0; // a set without a banner animation draws nothing
+    } else if (c == static_cast<std::int64_t>(game.ChangeTime) * game.ImageNumber) {
+        game.BannerTick = 0; // a pause of one tick closes every cycle
+    } else if (c % game.ChangeTime == 0) {
+        frontend.WriteBan();
+        frontend.ThinkDisp(c / game.ChangeTime);
+        game.BannerTick = c + 1;
+    } else {
+        game.BannerTick = c + 1;
+    }
+}
+
+} // namespace
+
+void tmrMain_Timer(Game& game, Frontend& frontend) {
+    HandlerGuard guard(game);
+    if (!guard.entered()) return;
+    if (game.PlayerTurn) {
+        frontend.WriteBan();
+        game.BannerTick = 0;
+        // The joystick is polled here once joystick support is in.
+    } else {
+        animateBanner(game, frontend);
+    }
+    game.tmrThinkEnabled = !game.PlayerTurn;
+    game.menus.MenuMain[15].enabled = game.PlacementMode;
+    game.menus.MenuMain[16].enabled = !game.PlacementMode;
+    game.menus.MenuMain[19].enabled = !game.menus.MenuConf[3].checked;
+}
+
+} // namespace tv
