@@ -1,0 +1,231 @@
+// Composing the board and the hand: blit order, raster operations, boxes and outlines,
+// checked on the pixels of a small synthetic sprite sheet.
+#include "fixtures.h"
+#include "ui/render.h"
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+using testing::ClassSpec;
+using testing::makeGame;
+
+constexpr int S = 16;             // cell size
+constexpr QRgb Field = 0xFF336699; // the field image: one plain colour
+constexpr QRgb White = 0xFFFFFFFF, Black = 0xFF000000;
+
+// Picture colours: player's class c, computer's class c.
+QRgb playerColour(int c) { return qRgb(200, 20 * c, 10); }
+QRgb enemyColour(int c) { return qRgb(10, 20 * c, 200); }
+
+// A sheet of `columns` columns: each piece a square from 4 to 11 inside its cell, white
+// around it in the picture rows, black around it in the mask rows. Column 0 is empty.
+QImage sheet(int columns) {
+    QImage img(columns * S, 4 * S, QImage::Format_RGB32);
+    for (int c = 0; c < columns; ++c)
+        for (int row = 0; row < 4; ++row)
+            for (int y = 0; y < S; ++y)
+                for (int x = 0; x < S; ++x) {
+                    bool inside = c > 0 && x >= 4 && x <= 11 && y >= 4 && y <= 11;
+                    QRgb v = row >= 2 ? (inside ? White : Black)
+                                      : (!inside ? White : row == 0 ? playerColour(c) : enemyColour(c));
+                    img.setPixel(c * S + x, row * S + y, v);
+                }
+    return img;
+}
+
+struct Fixture {
+    Game g;
+    BoardRenderer r;
+    Fixture() {
+        // 4 x 3 board; class 1 beats class 2, class 2 beats nothing.
+        g = makeGame({"....", "....", "...."}, {ClassSpec{"A", 1, "301"}, ClassSpec{"B", 1, "300"}});
+        g.XSize = g.YSize = S;
+        g.PlacementMode = false;
+        g.JoyInHand = true; // keep the joystick's board cursor out of the way
+        r.KomaBmp = sheet(3);
+        r.BanBmp = QImage(4 * S, 3 * S, QImage::Format_RGB32);
+        r.BanBmp.fill(Field);
+    }
+    QRgb at(int x, int y) const { return r.BanFR().pixel(x, y) | 0xFF000000u; }
+    // A pixel of cell (cx, cy) at offset (ox, oy).
+    QRgb cell(int cx, int cy, int ox, int oy) const { return at((cx - 1) * S + ox, (cy - 1) * S + oy); }
+};
+
+TEST(Render, SpritesKeepTheFieldAroundThePieceForBothSides) {
+    Fixture f;
+    f.g.BanKoma(2, 1) = 1;
+    f.g.BanKoma(3, 2) = 2 + EnemyFlag;
+    f.r.WriteBan(f.g);
+    EXPECT_EQ(f.cell(2, 1, 8, 8), playerColour(1));
+    EXPECT_EQ(f.cell(2, 1, 1, 1), Field);
+    EXPECT_EQ(f.cell(3, 2, 8, 8), enemyColour(2));
+    EXPECT_EQ(f.cell(3, 2, 14, 2), Field);
+    EXPECT_EQ(f.cell(1, 3, 8, 8), Field); // empty cells take class 0's transparent column
+}
+
+TEST(Render, BoxesUnderThePieceInTheirOrder) {
+    Fixture f;
+    f.g.BanKoma(1, 1) = 1;
+    f.g.SelX = 1, f.g.SelY = 1;
+    f.g.LastX = 2, f.g.LastY = 1;
+    f.g.Selecting = true;
+    f.g.MoveMap(3, 1) = 1;
+    f.g.MoveMap(2, 1) = 1; // the last-move cell, marked too: the marked box wins
+    f.r.WriteBan(f.g);
+    EXPECT_EQ(f.cell(1, 1, 0, 0), paletteColour(2)); // selected source
+    EXPECT_EQ(f.cell(1, 1, 15, 15), paletteColour(2));
+    EXPECT_EQ(f.cell(1, 1, 8, 8), playerColour(1)); // the piece over its box
+    EXPECT_EQ(f.cell(3, 1, 0, 0), paletteColour(4));
+    EXPECT_EQ(f.cell(2, 1, 3, 3), paletteColour(4));
+    EXPECT_EQ(f.cell(4, 1, 3, 3), Field);
+
+    f.g.Selecting = false; // the last source stays grey, marks disappear
+    f.r.WriteBan(f.g);
+    EXPECT_EQ(f.cell(1, 1, 0, 0), paletteColour(8));
+    EXPECT_EQ(f.cell(3, 1, 0, 0), Field);
+    EXPECT_EQ(f.cell(2, 1, 3, 3), paletteColour(3));
+}
+
+TEST(Render, MarkersAreInsetByFive) {
+    Fixture f;
+    f.g.MarkOn[1] = f.g.MarkOn[3] = true;
+    f.g.MarkX[1] = 1, f.g.MarkY[1] = 2;
+    f.g.MarkX[2] = 2, f.g.MarkY[2] = 2; // off: not drawn
+    f.g.MarkX[3] = 3, f.g.MarkY[3] = 2;
+    f.r.WriteBan(f.g);
+    EXPECT_EQ(f.cell(1, 2, 5, 5), paletteColour(13));
+    EXPECT_EQ(f.cell(1, 2, 10, 10), paletteColour(13));
+    EXPECT_EQ(f.cell(1, 2, 4, 5), Field);
+    EXPECT_EQ(f.cell(1, 2, 11, 10), Field);
+    EXPECT_EQ(f.cell(2, 2, 7, 7), Field);
+    EXPECT_EQ(f.cell(3, 2, 7, 7), paletteColour(15));
+}
+
+int ringPixels(const Fixture& f, int cx, int cy) {
+    int n = 0;
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x) n += f.cell(cx, cy, x, y) == 0xFF0000FFu;
+    return n;
+}
+
+TEST(Render, RingsOnlyInSimpleModeAndOnlyOnBeatableEnemies) {
+    Fixture f;
+    f.g.BanKoma(1, 1) = 1;
+    f.g.BanKoma(2, 2) = 2 + EnemyFlag; // class 1 beats class 2
+    f.g.BanKoma(4, 2) = 1 + EnemyFlag; // class 1 against class 1: the defender holds
+    f.g.SelX = 1, f.g.SelY = 1;
+    f.g.Selecting = true;
+    f.r.WriteBan(f.g);
+    EXPECT_EQ(ringPixels(f, 2, 2), 0);
+    f.g.EasySelect = true;
+    f.r.WriteBan(f.g);
+    EXPECT_GT(ringPixels(f, 2, 2), 8);
+    EXPECT_EQ(ringPixels(f, 4, 2), 0);
+    EXPECT_EQ(f.g.BanKoma(0, 1), 0);              // the look-up's scratch cell is emptied
+    EXPECT_EQ(f.g.BanKoma(0, 0), 1 + EnemyFlag); // and the last enemy tested stays in the other
+    EXPECT_EQ(f.g.BanKoma(2, 2), 2 + EnemyFlag);
+}
+
+TEST(Render, PointerAndJoystickFramesOnTop) {
+    Fixture f;
+    f.g.BanKoma(2, 2) = 1;
+    f.g.CurX = 2, f.g.CurY = 2;
+    f.g.JoyInHand = false;
+    f.g.JoyX = 3, f.g.JoyY = 2;
+    f.r.WriteBan(f.g);
+    EXPECT_EQ(f.cell(2, 2, 0, 8), paletteColour(6));
+    EXPECT_EQ(f.cell(2, 2, 15, 8), paletteColour(6));
+    EXPECT_EQ(f.cell(2, 2, 8, 8), playerColour(1));
+    EXPECT_EQ(f.cell(3, 2, 0, 8), paletteColour(14)); // the cell's edge
+    EXPECT_EQ(f.cell(3, 2, 1, 8), paletteColour(6));  // one pixel inside
+    EXPECT_EQ(f.cell(3, 2, 2, 8), Field);
+    EXPECT_EQ(f.cell(3, 2, -1, 8), paletteColour(6)); // one pixel outside, over the neighbour
+}
+
+TEST(Render, HandInPlacementCutToItsArea) {
+    Fixture f;
+    f.g.PlacementMode = true;
+    f.g.OkiList = {1, 2 + EnemyFlag, 0, 1, 0, 0, 0, 2, 0};
+    f.g.OkiCount = 8;
+    f.g.HandX = 0, f.g.HandY = 2;
+    f.g.JoyInHand = false;
+    f.g.JoyX = 4, f.g.JoyY = 3;
+    f.r.WriteBan(f.g);
+    const QImage& hand = f.r.OkiKoma();
+    auto h = [&](int x, int y) { return hand.pixel(x, y) | 0xFF000000u; };
+    EXPECT_EQ(h(8, 8), playerColour(1));
+    EXPECT_EQ(h(0, 0), paletteColour(2));     // outline of each piece
+    EXPECT_EQ(h(8, S + 8), enemyColour(2));   // a computer code uses the computer's rows
+    EXPECT_EQ(h(2, 2 * S + 2), paletteColour(1)); // the hover box on an empty slot
+    EXPECT_EQ(h(S + 8, 8), playerColour(2)); // entry 7 opens the second column
+    EXPECT_EQ(h(2 * S + 2, 2), paletteColour(8)); // background
+    // Entry 3 is composed on row 3, below the 48 pixels of this board's surface: cut off.
+    EXPECT_EQ(h(8, 3 * S + 8), paletteColour(8));
+    // Nothing of the hand is left on the board picture.
+    EXPECT_EQ(f.cell(1, 1, 8, 8), Field);
+}
+
+TEST(Render, UnknownClassesAndShortSheetsDrawNothing) {
+    Fixture f;
+    f.g.BanKoma(1, 1) = 5;               // class 5 has no entry
+    f.g.BanKoma(2, 1) = -3;              // nor does a negative code
+    f.g.KomaTable[2].Refer = 7;          // a column the sheet does not have
+    f.g.BanKoma(3, 1) = 2;
+    f.g.PlacementMode = true;
+    f.g.OkiList = {20, 0};               // class 20 mod 16 = 4: no entry either
+    f.g.OkiCount = 1;
+    f.g.HandX = f.g.HandY = -1;
+    f.r.WriteBan(f.g);
+    EXPECT_EQ(f.cell(1, 1, 8, 8), Field);
+    EXPECT_EQ(f.cell(2, 1, 8, 8), Field);
+    EXPECT_EQ(f.cell(3, 1, 8, 8), Field);
+    EXPECT_EQ(f.r.OkiKoma().pixel(8, 8) | 0xFF000000u, paletteColour(8));
+}
+
+TEST(Render, BannerWithAndWithoutMask) {
+    Fixture f;
+    f.g.Left = 4, f.g.Top = 2, f.g.Width = 10, f.g.Height = 6;
+    QImage banner(20, 12, QImage::Format_RGB32);
+    banner.fill(Black);
+    for (int x = 10; x < 20; ++x)
+        for (int y = 0; y < 6; ++y) banner.setPixel(x, y, x < 15 ? White : Black);    // frame 1 mask
+    for (int x = 10; x < 20; ++x)
+        for (int y = 6; y < 12; ++y) banner.setPixel(x, y, x < 15 ? 0xFF00FF00 : White); // frame 1 picture
+    f.r.tnkBMP = banner;
+    f.g.Sprite = true;
+    f.r.WriteBan(f.g);
+    f.r.ThinkDisp(f.g, 1);
+    EXPECT_EQ(f.at(4, 2), 0xFF00FF00u);
+    EXPECT_EQ(f.at(9, 2), Field); // transparent half of the frame
+    EXPECT_EQ(f.at(3, 2), Field);
+    f.g.Sprite = false;
+    f.r.WriteBan(f.g);
+    f.r.ThinkDisp(f.g, 1);
+    EXPECT_EQ(f.at(9, 2), Black); // copied as it is
+}
+
+TEST(Blit, RasterOpsAndClipping) {
+    QImage dst(4, 1, QImage::Format_RGB32);
+    dst.fill(0xFF0F0F0F);
+    QImage src(2, 1, QImage::Format_RGB32);
+    src.setPixel(0, 0, 0xFFF0F000);
+    src.setPixel(1, 0, 0xFF00000F);
+    blit(dst, 0, 0, src, 0, 0, 2, 1, Rop::Or);
+    EXPECT_EQ(dst.pixel(0, 0), 0xFFFFFF0Fu);
+    EXPECT_EQ(dst.pixel(1, 0), 0xFF0F0F0Fu);
+    blit(dst, 0, 0, src, 0, 0, 2, 1, Rop::And);
+    EXPECT_EQ(dst.pixel(0, 0), 0xFFF0F000u);
+    EXPECT_EQ(dst.pixel(1, 0), 0xFF00000Fu);
+    blit(dst, 3, 0, src, 0, 0, 4, 1, Rop::Copy); // reaches past both images
+    EXPECT_EQ(dst.pixel(3, 0), 0xFFF0F000u);
+    blit(dst, -1, 0, src, 0, 0, 2, 1, Rop::Copy);
+    EXPECT_EQ(dst.pixel(0, 0), 0xFF00000Fu);
+    blit(dst, 2, 0, src, 1, 0, 5, 1, Rop::Copy); // source area beyond the sheet: left as it was
+    EXPECT_EQ(dst.pixel(2, 0), 0xFF00000Fu);
+    EXPECT_EQ(dst.pixel(3, 0), 0xFFF0F000u);
+}
+
+} // namespace
+} // namespace tv

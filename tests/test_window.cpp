@@ -1,0 +1,114 @@
+// The main window under the offscreen platform: real widgets, real mouse events.
+#include "data/settings.h"
+#include "ui/frmmain.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr QRgb FieldColour = 0xFF2060A0;
+constexpr QRgb ShipColour = 0xFFC03020;
+
+// A program folder with a 4 x 4 set: the player's zone on rows 3 and 4, two ships.
+fs::path programFolder() {
+    fs::path dir = fs::temp_directory_path() / "tv-window";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "easy2.ini", std::ios::binary)
+        << "[Taravelle]\r\nBanBitmap=k.bmp\r\nFieldBitmap=f.bmp\r\nThinkBitmap=t.bmp\r\n"
+           "[Ban]\r\nMaxX=4\r\nMaxY=4\r\nY1=8888\r\nY3=4444\r\nY4=4444\r\n"
+           "[Koma]\r\nClass=1\r\n[Koma1]\r\nName=Ship\r\npNumber=2\r\neNumber=2\r\nMove=1\r\nStandings=31\r\n";
+    QImage sheet(80, 160, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    for (int row = 2; row < 4; ++row)
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 80; ++x) sheet.setPixel(x, row * 40 + y, 0xFF000000);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 50; x < 70; ++x) {
+            sheet.setPixel(x, y, ShipColour);
+            sheet.setPixel(x, 40 + y, ShipColour);
+            sheet.setPixel(x, 80 + y, 0xFFFFFFFF);
+            sheet.setPixel(x, 120 + y, 0xFFFFFFFF);
+        }
+    sheet.save(QString::fromStdString((dir / "k.bmp").string()));
+    QImage field(160, 160, QImage::Format_RGB32);
+    field.fill(FieldColour);
+    field.save(QString::fromStdString((dir / "f.bmp").string()));
+    QImage banner(440, 27, QImage::Format_RGB32);
+    banner.fill(Qt::white);
+    banner.save(QString::fromStdString((dir / "t.bmp").string()));
+    return dir;
+}
+
+QPoint cellCentre(int x, int y) { return QPoint(1 + (x - 1) * 40 + 20, 1 + (y - 1) * 40 + 20); }
+
+TEST(Window, PlaceAPieceWithTheMouse) {
+    fs::path dir = programFolder();
+    Game game;
+    frmMain window(game);
+    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
+    ASSERT_TRUE(Form_Load(game, window, options));
+    window.applyLayout();
+    window.WriteBan();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // The layout around a 4 x 4 board of 40-pixel cells.
+    EXPECT_EQ(window.BanFR()->geometry(), QRect(0, 0, 162, 162));
+    EXPECT_EQ(window.txtMsg()->geometry(), QRect(168, 0, 191, 159));
+    EXPECT_EQ(window.OkiKoma()->geometry(), QRect(168, 160, 190, 282));
+    EXPECT_EQ(window.centralWidget()->width(), 168 + 191);
+    EXPECT_TRUE(window.txtMsg()->isReadOnly());
+    EXPECT_TRUE(window.OkiKoma()->isVisible());
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("ZELK展示 - Taravelle：Player vs Computer"));
+
+    QTest::mouseMove(window.OkiKoma(), QPoint(21, 21));
+    QTest::mouseClick(window.OkiKoma(), Qt::LeftButton, {}, QPoint(21, 21));
+    EXPECT_TRUE(game.Selecting);
+    EXPECT_EQ(game.SelX, 0);
+    QTest::mouseMove(window.BanFR(), cellCentre(2, 4));
+    QTest::mouseClick(window.BanFR(), Qt::LeftButton, {}, cellCentre(2, 4));
+    EXPECT_EQ(game.BanKoma(2, 4), 1);
+    EXPECT_EQ(game.OkiCount, 1);
+    EXPECT_FALSE(game.Selecting);
+
+    // The next tick shows the piece over the field.
+    window.tmrMain().start();
+    QTest::qWait(250);
+    const QImage& shown = window.renderer().BanFR();
+    EXPECT_EQ(shown.pixel(40 + 20, 120 + 20) | 0xFF000000u, ShipColour);
+    EXPECT_EQ(shown.pixel(40 + 3, 120 + 3) | 0xFF000000u, FieldColour);
+    EXPECT_EQ(shown.pixel(100, 20) | 0xFF000000u, FieldColour);
+
+    // Placing the last piece closes the hand and stretches the log.
+    QTest::mouseClick(window.OkiKoma(), Qt::LeftButton, {}, QPoint(21, 21));
+    QTest::mouseClick(window.BanFR(), Qt::LeftButton, {}, cellCentre(3, 3));
+    EXPECT_EQ(game.BanKoma(3, 3), 1);
+    EXPECT_FALSE(window.OkiKoma()->isVisible());
+    EXPECT_EQ(window.txtMsg()->height(), 160);
+
+    window.close();
+    EXPECT_TRUE(fs::exists(dir / "t.INI"));
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace tv
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
