@@ -14,7 +14,6 @@
 #include <optional>
 #include <queue>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,7 +220,7 @@ TEST_P(ShippedSet, SpritesAreExactAndHideTheComputersClasses) {
             int shown = 0;
             for (std::size_t p = 0; p < mask.size(); ++p) {
                 ASSERT_TRUE(mask[p] == White || mask[p] == Black) << "side " << side << " pixel " << p;
-                if (mask[p] == Black) ASSERT_EQ(picture[p], White) << "side " << side << " pixel " << p;
+                ASSERT_TRUE(mask[p] == White || picture[p] == White) << "side " << side << " pixel " << p;
                 shown += mask[p] == White;
             }
             EXPECT_GT(shown, w * h / 20) << "side " << side << " shows almost nothing";
@@ -233,7 +232,8 @@ TEST_P(ShippedSet, SpritesAreExactAndHideTheComputersClasses) {
         if (columns.insert(k(i).Refer).second) ownPictures.insert(sheet->block(x, 0, w, h));
     }
     EXPECT_EQ(ownPictures.size(), columns.size()) << "two picture columns show the same piece";
-    if (hidden.size() == 2) EXPECT_NE(hidden[true], hidden[false]) << "ships and aircraft look alike";
+    ASSERT_EQ(hidden.size(), 2u) << "a fleet of ships and aircraft";
+    EXPECT_NE(hidden[true], hidden[false]) << "ships and aircraft look alike";
 }
 
 TEST_P(ShippedSet, FieldImageIsTheBoardsSize) {
@@ -310,14 +310,15 @@ TEST_P(ShippedSet, OpponentRolesFitTheirClasses) {
     for (int a : classes()) {
         SCOPED_TRACE(k(a).Name);
         const int role = k(a).Refer;
-        if (role == 11) EXPECT_FALSE(mobile(k(a))) << "a mine that moves";
-        if (role == 12 || role == 13) EXPECT_TRUE(k(a).Flying);
+        EXPECT_FALSE(role == 11 && mobile(k(a))) << "a mine that moves";
+        EXPECT_FALSE((role == 12 || role == 13) && !k(a).Flying) << "an aircraft that does not fly";
         for (int d : classes()) {
             const int prey = k(d).Refer;
-            if ((role == 8 || role == 9) && prey == 11) EXPECT_EQ(outcome(a, d), tv::AttackerWins) << k(d).Name;
-            if (role == 12 && prey == 13) EXPECT_EQ(outcome(a, d), tv::AttackerWins) << k(d).Name;
-            if (role == 13 && (prey == 3 || prey == 4 || prey == 5))
-                EXPECT_TRUE(outcome(a, d) == tv::AttackerWins || outcome(a, d) == tv::BothLost) << k(d).Name;
+            const int result = outcome(a, d);
+            const bool hunts = ((role == 8 || role == 9) && prey == 11) || (role == 12 && prey == 13);
+            const bool strikes = role == 13 && (prey == 3 || prey == 4 || prey == 5);
+            EXPECT_FALSE(hunts && result != tv::AttackerWins) << "hunting " << k(d).Name;
+            EXPECT_FALSE(strikes && result != tv::AttackerWins && result != tv::BothLost) << "striking " << k(d).Name;
         }
     }
 }

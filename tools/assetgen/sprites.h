@@ -1,0 +1,19 @@
+// The piece sheet: one column per picture number (a class's Refer), four rows: the
+// player's picture, the computer's picture, the player's mask, the computer's mask.
+// Column 0 is the empty cell and stays transparent.
+#pragma once
+
+#include "game/game.h"
+
+#include <QImage>
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace assetgen {
+
+std::optional<QImage> renderSpriteSheet(const tv::KomaDefinition& def,
+                                        const std::map<int, std::string>& pictures, std::string& error);
+
+} // namespace assetgen
