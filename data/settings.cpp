@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "game/placement.h"
+#include "game/texts.h"
 #include "ini.h"
 #include "komadef.h"
 
@@ -16,7 +17,7 @@ const char* boolWord(bool b) { return b ? "True" : "False"; }
 bool readBoolSetting(const IniReader& ini, Game& game, Frontend& frontend, const char* key, bool def) {
     std::string raw = ini.get(AppTitle, key, def ? "1" : "0");
     if (std::optional<bool> b = parseBoolean(raw)) return *b;
-    frontend.MsgBox(std::string("設定ファイルの値を読み込めません。既定値を使います。\r\n") + game.IniFile + ": [" +
+    frontend.MsgBox(std::string(text::BadSettingValue) + text::CRLF + game.IniFile + ": [" +
                         AppTitle + "] " + key + " = \"" + raw + "\"",
                     MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
     return def;
@@ -52,7 +53,7 @@ bool WriteSettings(const Game& game) {
 
 bool ApplyKomaData(Game& game, Frontend& frontend) {
     if (std::optional<LoadError> error = LoadKomaDef(game, AppFile(game.programDir, game.KomaData))) {
-        frontend.MsgBox(std::string("こま定義ファイルを読み込めません。\r\n") + error->message, MsgButtons::OK,
+        frontend.MsgBox(std::string(text::BadDefinitionFile) + text::CRLF + error->message, MsgButtons::OK,
                         AppTitle, MsgIcon::Critical);
         return false;
     }

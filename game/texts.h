@@ -62,6 +62,11 @@ inline constexpr const char* DetailMoved = "が移動";
 inline constexpr const char* LogSeparator = "+--------------------+";
 inline constexpr const char* CRLF = "\r\n";
 
+// Files that cannot be read
+inline constexpr const char* BadSettingValue = "設定ファイルの値を読み込めません。既定値を使います。";
+inline constexpr const char* BadDefinitionFile = "こま定義ファイルを読み込めません。";
+inline constexpr const char* BadPicture = "画像ファイルを読み込めません。";
+
 // Refusals of a move or a placement
 inline constexpr const char* CannotPlace = "配置できません";
 inline constexpr const char* CannotMove = "移動できません";

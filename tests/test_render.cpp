@@ -1,6 +1,7 @@
 // Composing the board and the hand: blit order, raster operations, boxes and outlines,
 // checked on the pixels of a small synthetic sprite sheet.
 #include "fixtures.h"
+#include "game/scriptedfrontend.h"
 #include "ui/render.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,27 @@ TEST(Render, BannerWithAndWithoutMask) {
     f.r.WriteBan(f.g);
     f.r.ThinkDisp(f.g, 1);
     EXPECT_EQ(f.at(9, 2), Black); // copied as it is
+}
+
+TEST(Render, MissingPicturesAreReportedAndStandInsKeepTheGameRunning) {
+    Fixture f;
+    ScriptedFrontend fe;
+    f.g.programDir = "/nonexistent-folder";
+    f.g.BanBitmap = "k.bmp", f.g.FieldBitmap = "f.jpg", f.g.ThinkBitmap = "t.bmp";
+    f.g.Sprite = true, f.g.Width = 30, f.g.Height = 10, f.g.ImageNumber = 2;
+    f.r.loadPictures(f.g, fe);
+    ASSERT_EQ(fe.boxes.size(), 3u);
+    EXPECT_NE(fe.boxes[0].text.find("/nonexistent-folder/k.bmp"), std::string::npos);
+    EXPECT_NE(fe.boxes[1].text.find("f.jpg"), std::string::npos);
+    EXPECT_NE(fe.boxes[2].text.find("t.bmp"), std::string::npos);
+    EXPECT_EQ(f.r.KomaBmp.size(), QSize(3 * S, 4 * S)); // a column for every Refer up to 2
+    EXPECT_EQ(f.r.BanBmp.size(), QSize(4 * S, 3 * S));
+    EXPECT_EQ(f.r.tnkBMP.size(), QSize(60, 20));
+    f.g.BanKoma(2, 2) = 1;
+    f.r.WriteBan(f.g);
+    f.r.ThinkDisp(f.g, 1);
+    EXPECT_NE(f.cell(2, 2, 8, 8), f.cell(2, 2, 1, 1)); // the stand-in token shows on its cell
+    EXPECT_EQ(f.cell(1, 1, 8, 8), f.cell(3, 3, 8, 8)); // empty cells look alike; the banner is invisible
 }
 
 TEST(Blit, RasterOpsAndClipping) {

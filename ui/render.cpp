@@ -1,6 +1,7 @@
 #include "render.h"
 
 #include "game/battle.h"
+#include "game/texts.h"
 
 #include <QPainter>
 
@@ -76,8 +77,8 @@ int highestRefer(const Game& game) {
     return r;
 }
 
-// A plain piece sheet: a rounded token per column (none in column 0, the empty cell).
-QImage placeholderSheet(const Game& game) {
+// A plain piece sheet: a square token per column (none in column 0, the empty cell).
+QImage placeholderSheet(const Game& game, const Layout&) {
     int cols = highestRefer(game) + 1;
     int w = game.XSize, h = game.YSize;
     QImage sheet = rgbSurface(cols * w, 4 * h, 0xFFFFFFFF);
@@ -93,15 +94,15 @@ QImage placeholderSheet(const Game& game) {
 }
 
 // A plain sea with the cell grid.
-QImage placeholderField(const Game& game) {
-    QImage field = rgbSurface(game.layout.BanBkWidth, game.layout.BanBkHeight, 0xFF2A5D8F);
+QImage placeholderField(const Game& game, const Layout& layout) {
+    QImage field = rgbSurface(layout.BanBkWidth, layout.BanBkHeight, 0xFF2A5D8F);
     for (int x = 0; x <= game.MaxX; ++x) fillBox(field, x * game.XSize, 0, 0, field.height(), 0xFF3F74A6);
     for (int y = 0; y <= game.MaxY; ++y) fillBox(field, 0, y * game.YSize, field.width(), 0, 0xFF3F74A6);
     return field;
 }
 
 // An invisible banner: transparent mask, white picture.
-QImage placeholderBanner(const Game& game) {
+QImage placeholderBanner(const Game& game, const Layout&) {
     int w = std::max(1, game.ImageNumber) * std::max(1, game.Width);
     int h = std::max(1, game.Height) * (game.Sprite ? 2 : 1);
     QImage banner = rgbSurface(w, h, 0xFFFFFFFF);
@@ -112,17 +113,16 @@ QImage placeholderBanner(const Game& game) {
 } // namespace
 
 void BoardRenderer::loadPictures(const Game& game, Frontend& frontend) {
-    // The layout may not be computed yet when this runs, so size the stand-ins from the
-    // definition itself.
-    Game sized = game;
-    sized.layout = Layout::compute(game.MaxX, game.MaxY, game.XSize, game.YSize);
-    auto load = [&](const std::string& name, QImage (*placeholder)(const Game&)) {
+    // The window's layout may not be computed yet when this runs, so the stand-ins are
+    // sized from the definition itself.
+    const Layout layout = Layout::compute(game.MaxX, game.MaxY, game.XSize, game.YSize);
+    auto load = [&](const std::string& name, QImage (*placeholder)(const Game&, const Layout&)) {
         std::string path = game.programDir.empty() ? name : game.programDir + "/" + name;
         QImage img(QString::fromStdString(path));
         if (img.isNull()) {
-            frontend.MsgBox("画像ファイルを読み込めません。\r\n" + path, MsgButtons::OK, AppTitle,
+            frontend.MsgBox(std::string(text::BadPicture) + text::CRLF + path, MsgButtons::OK, AppTitle,
                             MsgIcon::Exclamation);
-            return placeholder(sized);
+            return placeholder(game, layout);
         }
         return img.convertToFormat(QImage::Format_RGB32);
     };

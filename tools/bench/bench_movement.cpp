@@ -8,8 +8,10 @@
 // computer's behalf (which adds the two side swaps).
 //
 // It prints figures only; it never fails on a time.
+#include "data/komadef.h"
 #include "game/game.h"
 #include "game/movement.h"
+#include "game/placement.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,6 +74,27 @@ Game makeBoard() {
     return g;
 }
 
+// The shipped default set with both fleets dropped at random into their zones (seeded),
+// and the cell of a player's piece of the class with the largest Move. Returns false when
+// the set cannot be read.
+bool defaultSetBoard(const std::string& path, Game& g, int& x, int& y, int& move) {
+    if (LoadKomaDef(g, path)) return false;
+    g.Rnd = Lcg24(4242);
+    for (bool player : {true, false}) {
+        std::vector<std::int32_t> list;
+        std::int32_t n = BuildKomaList(g, list, player);
+        RandomPlace(g, list, n, player ? PlayerZone : EnemyZone, !player);
+    }
+    move = -1;
+    for (int cy = 1; cy <= g.MaxY; ++cy)
+        for (int cx = 1; cx <= g.MaxX; ++cx)
+            if (g.IsMine(cx, cy) && g.infoOf(g.BanKoma(cx, cy))->Move > move) {
+                move = g.infoOf(g.BanKoma(cx, cy))->Move;
+                x = cx, y = cy;
+            }
+    return move >= 0;
+}
+
 // The reference: every path of up to range steps, no record of cells seen.
 void spreadEveryPath(Game& g, int x, int y, std::int32_t range, bool flying, bool landing) {
     if (range == 0) return;
@@ -123,10 +146,27 @@ int countMarks(const Game& g) {
     return n;
 }
 
+// Times one selection both ways on two identical boards and prints one row.
+void measure(const char* what, Game& g, Game& ref, int x, int y, bool asEnemy, int reps) {
+    g.CurX = ref.CurX = x;
+    g.CurY = ref.CurY = y;
+    SelectKoma(g, asEnemy);
+    selectEveryPath(ref, asEnemy);
+    const bool agree = g.MoveMap == ref.MoveMap && g.BanKoma == ref.BanKoma;
+    const Figures bfs = timeIt(g, reps, [&](Game& game) { SelectKoma(game, asEnemy); });
+    const Figures paths = timeIt(ref, reps, [&](Game& game) { selectEveryPath(game, asEnemy); });
+    std::printf("%-38s %6d %10lld ns %9lld ns %11lld ns %11lld ns %6.1fx %s\n", what, countMarks(g),
+                static_cast<long long>(bfs.median), static_cast<long long>(bfs.p99),
+                static_cast<long long>(paths.median), static_cast<long long>(paths.p99),
+                bfs.median > 0 ? static_cast<double>(paths.median) / static_cast<double>(bfs.median) : 0.0,
+                agree ? "yes" : "NO");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
+    const std::string defaultSet = argc > 2 ? argv[2] : "easy2.ini";
     struct Subject {
         const char* what;
         int x, y;
@@ -145,20 +185,18 @@ int main(int argc, char** argv) {
     for (const Subject& s : subjects) {
         Game g = makeBoard();
         Game ref = makeBoard();
-        g.CurX = ref.CurX = s.x;
-        g.CurY = ref.CurY = s.y;
-        SelectKoma(g, s.asEnemy);
-        selectEveryPath(ref, s.asEnemy);
-        const bool agree = g.MoveMap == ref.MoveMap && g.BanKoma == ref.BanKoma;
+        measure(s.what, g, ref, s.x, s.y, s.asEnemy, reps);
+    }
 
-        const Figures bfs = timeIt(g, reps, [&](Game& game) { SelectKoma(game, s.asEnemy); });
-        const Figures paths = timeIt(ref, reps, [&](Game& game) { selectEveryPath(game, s.asEnemy); });
-        std::printf("%-38s %6d %10lld ns %9lld ns %11lld ns %11lld ns %6.1fx %s\n", s.what, countMarks(g),
-                    static_cast<long long>(bfs.median), static_cast<long long>(bfs.p99),
-                    static_cast<long long>(paths.median), static_cast<long long>(paths.p99),
-                    bfs.median > 0 ? static_cast<double>(paths.median) / static_cast<double>(bfs.median) : 0.0,
-                    agree ? "yes" : "NO");
+    Game g, ref;
+    int x = 0, y = 0, move = 0;
+    if (defaultSetBoard(defaultSet, g, x, y, move) && defaultSetBoard(defaultSet, ref, x, y, move)) {
+        std::string what = "default set, largest Move (" + std::to_string(move) + ")";
+        measure(what.c_str(), g, ref, x, y, false, reps);
+    } else {
+        std::printf("(default set %s not found: run from the program folder or pass its path)\n", defaultSet.c_str());
     }
     std::printf("\nratio = paths median / bfs median\n");
     return 0;
 }
+
