@@ -38,6 +38,10 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     txtMsg_->setReadOnly(true);
     txtMsg_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtMsg_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A compact Japanese UI face, so a report line and its separator fit the narrow log.
+    QFont logFont(QStringLiteral("Noto Sans CJK JP"));
+    logFont.setPixelSize(11);
+    txtMsg_->setFont(logFont);
     okiKoma_ = new PictureBox(central);
     buildMenus();
 
