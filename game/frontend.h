@@ -10,6 +10,7 @@
 namespace tv {
 
 struct Game;
+struct JoyInfo;
 
 enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Question, Exclamation, Critical, Information };
@@ -48,6 +49,16 @@ class Frontend {
 
     // Closes the main window; its close handler saves the settings and ends the program.
     virtual void CloseMainWindow() = 0;
+
+    // Shows or hides the standings window (loading it on first show).
+    virtual void ShowStandings(bool visible) = 0;
+
+    // The joystick: capture joystick `device` for the main window (0 on success, else
+    // 167 unplugged, 6 no driver, 166 not possible, anything else unknown), and read its
+    // position into the record (the result is a status the caller may ignore; a failed
+    // query leaves the record as it was).
+    virtual int JoySetCapture(int device) = 0;
+    virtual int JoyGetPosEx(int device, JoyInfo& record) = 0;
 };
 
 } // namespace tv

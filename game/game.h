@@ -70,6 +70,20 @@ struct KomaDefinition {
     std::vector<KomaInfo> KomaTable; // indexes 0..Class
 };
 
+// One computer piece and the player's pieces it could capture, as the opponent lists
+// them. Slot 0 of TX/TY is never used; 0 marks an empty entry or slot.
+struct CandInfo {
+    std::int32_t KomaX = 0, KomaY = 0;
+    std::array<std::int32_t, 31> TX{}, TY{};
+    bool operator==(const CandInfo&) const = default;
+};
+
+// The joystick's position record as the last query left it: axes 0..65535 with the
+// centre at 32768 (a larger Y is further down), button bits 1 and 2.
+struct JoyInfo {
+    std::uint32_t X = 0, Y = 0, Buttons = 0;
+};
+
 struct Game {
     // --- definition (replaced whole by each load) ---
     std::int32_t MaxX = 0, MaxY = 0, XSize = 0, YSize = 0, Class = 0;
@@ -102,6 +116,8 @@ struct Game {
 
     // --- computer opponent ---
     std::int32_t ThinkPhase = 0;
+    std::array<CandInfo, 31> Cand{}; // entries 1..30; entry 0 unused
+    std::int32_t CandCount = 0, TargetCount = 0, ScanX = 0, ScanY = 0;
 
     // --- settings ---
     std::string IniFile, KomaData;
@@ -112,6 +128,7 @@ struct Game {
     std::int32_t JoyX = 0, JoyY = 0, JoyKeepX = 0, JoyKeepY = 0;
     bool JoyInHand = false, JoyReady = false;
     std::array<bool, 2> JoyLatch{};
+    JoyInfo JoyRecord; // kept from one poll to the next
 
     // --- view state the rules change; the window mirrors it ---
     Layout layout;
@@ -119,6 +136,7 @@ struct Game {
     int txtMsgHeight = Layout::txtMsgDesignHeight;
     bool OkiKomaVisible = true;
     bool tmrThinkEnabled = false;
+    std::int32_t ShownKoma = 0;  // the code the standings window last drew for
     std::int32_t BannerTick = 0; // ticks into the thinking banner's animation cycle
     int handlerDepth = 0;        // handlers of the window currently running (see HandlerGuard)
     Menus menus = Menus::initial();

@@ -73,4 +73,11 @@ std::string ScriptedFrontend::ShowSaveDlg(const std::string&) {
     return a == "-" ? std::string() : a;
 }
 
+int ScriptedFrontend::JoyGetPosEx(int, JoyInfo& record) {
+    if (joyPositions.empty()) return 167;
+    record = joyPositions.front();
+    joyPositions.pop_front();
+    return 0;
+}
+
 } // namespace tv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frontend.h"
+#include "game.h"
 
 #include <deque>
 #include <functional>
@@ -37,12 +38,20 @@ class ScriptedFrontend : public Frontend {
     void WriteWL(std::int32_t code) override { standings.push_back(code); }
     void ThinkDisp(int n) override { bannerFrames.push_back(n); }
     void CloseMainWindow() override { closeRequested = true; }
+    void ShowStandings(bool visible) override { standingsShown = visible; }
+    int JoySetCapture(int) override { return joyCaptureResult; }
+    int JoyGetPosEx(int, JoyInfo& record) override;
 
     std::vector<BoxRecord> boxes;
     int writeBanCount = 0;
     std::vector<std::int32_t> standings; // every standings redraw asked for
     bool closeRequested = false;
     std::vector<int> bannerFrames; // every banner frame drawn
+    bool standingsShown = false;
+    // The joystick: the capture's result code, and the positions the next queries report
+    // (once used up, queries fail and leave the record alone).
+    int joyCaptureResult = 167;
+    std::deque<JoyInfo> joyPositions;
     std::function<void(const BoxRecord&)> onBox; // called for every box as it is answered
 
   private:

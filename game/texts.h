@@ -97,4 +97,29 @@ inline constexpr const char* DropPieceY = "Y座標";
 inline constexpr const char* DropPieceDefaultX = "2";
 inline constexpr const char* DropPieceDefaultY = "8";
 
+// Menu commands
+inline constexpr const char* AskResign = "本当に投了しますか？";
+inline constexpr const char* VersionTitle = "Taravelle Ver. ";
+inline constexpr const char* VersionGames = "ゲーム回数：";
+
+// Placement files
+inline constexpr const char* PlacementFileName = "SetKoma.pvd";
+inline constexpr const char* CannotReadFile = "ファイルを読み込めません";
+inline constexpr const char* CannotWriteFile = "ファイルに書き込めません";
+
+// The older version's settings
+inline constexpr const char* MigrationMaker = "\"Orvelo\"";
+inline constexpr const char* MigrationQuestion =
+    "以前のバージョンの設定が見つかりました。\r\n\r\n'はい(YES)'->設定を受け継ぐ\r\n'いいえ(NO)'->初期設定に戻す\r\n"
+    "'キャンセル(CANCEL)'->見なかったことにする\r\n\r\n注意：こまデータファイルは互換性がありませんので受け継がれません";
+inline constexpr const char* MigrationDone = "データを移行しました";
+inline constexpr const char* MigrationDropped = "レジストリ中のTaravelleの設定は削除しました";
+
+// The joystick's capture results
+inline constexpr const char* JoyCaptureOk = "キャプチャーを開始できます";
+inline constexpr const char* JoyUnplugged = "ジョイスティックが差されていません";
+inline constexpr const char* JoyNoDriver = "ドライバが入っていません";
+inline constexpr const char* JoyCaptureFailed = "キャプチャーできませんでした";
+inline constexpr const char* JoyUnknownError = "未知のエラーです";
+
 } // namespace tv::text

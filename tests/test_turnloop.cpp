@@ -1,6 +1,6 @@
 // The main timer's tick, pointer input, and the guard against overlapping handlers.
 #include "fixtures.h"
-#include "game/commands.h"
+#include "control/menucommands.h"
 #include "game/input.h"
 #include "game/scriptedfrontend.h"
 #include "game/turnloop.h"

@@ -1,7 +1,7 @@
 #include "frmmain.h"
 
 #include "data/settings.h"
-#include "game/commands.h"
+#include "control/menucommands.h"
 #include "game/input.h"
 #include "game/texts.h"
 #include "game/turnloop.h"

@@ -36,6 +36,9 @@ class frmMain : public QMainWindow, public Frontend {
     void WriteWL(std::int32_t) override {}
     void ThinkDisp(int n) override;
     void CloseMainWindow() override { close(); }
+    void ShowStandings(bool) override {}
+    int JoySetCapture(int) override { return 167; }
+    int JoyGetPosEx(int, JoyInfo&) override { return 167; }
 
     // Sizes the window and its controls from the layout and shows the state.
     void applyLayout();

@@ -3,7 +3,7 @@
 //
 //   bench-render [PROGRAM_DIR] [REPETITIONS]
 #include "data/settings.h"
-#include "game/commands.h"
+#include "control/menucommands.h"
 #include "game/movement.h"
 #include "game/scriptedfrontend.h"
 #include "game/turnloop.h"

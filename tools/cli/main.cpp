@@ -2,7 +2,7 @@
 // frontend, then reads one command per line from standard input ('#' starts a comment)
 // and prints boxes and state as JSON lines. See `commands` below for what it accepts.
 #include "data/settings.h"
-#include "game/commands.h"
+#include "control/menucommands.h"
 #include "game/input.h"
 #include "game/turnloop.h"
 #include "dump.h"

@@ -1,8 +1,8 @@
 // The menu commands: one click handler per menu array, each receiving the entry's index.
 #pragma once
 
-#include "frontend.h"
-#include "game.h"
+#include "game/frontend.h"
+#include "game/game.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "commands.h"
+#include "menucommands.h"
 
-#include "placement.h"
-#include "turnloop.h"
+#include "game/placement.h"
+#include "game/turnloop.h"
 
 namespace tv {
 

@@ -1,0 +1,7 @@
+#include "think.h"
+
+namespace tv {
+
+void tmrThink_Timer(Game&, Frontend&) {}
+
+} // namespace tv
