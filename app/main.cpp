@@ -1,6 +1,7 @@
 // The game's entry point: the application object, the main window and its start-up.
 #include "data/settings.h"
 #include "ui/frmmain.h"
+#include "ui/qsettingsstore.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     options.exeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
     options.commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')).toStdString();
     options.seed = static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    tv::QSettingsStore oldSettings;
+    options.userStore = &oldSettings;
     if (!tv::Form_Load(game, window, options)) return 1;
 
     window.applyLayout();

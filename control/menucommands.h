@@ -1,4 +1,5 @@
-// The menu commands: one click handler per menu array, each receiving the entry's index.
+// The menu commands: one click handler per menu array, each receiving the entry's index,
+// as the window's menu bar and the headless driver deliver them.
 #pragma once
 
 #include "game/frontend.h"
@@ -11,8 +12,15 @@ namespace tv {
 void MenuMain_Click(Game& game, Frontend& frontend, int index);
 void MenuFile_Click(Game& game, Frontend& frontend, int index);
 void MenuConn_Click(Game& game, Frontend& frontend, int index);
+void MenuConf_Click(Game& game, Frontend& frontend, int index);
+void MenuInf_Click(Game& game, Frontend& frontend, int index);
 
-// Dispatches by array name ("MenuFile", ...); false for an unknown array.
+// Makes the definition-file submenu hold one entry per offered file (at least one),
+// captioned with each file's display name.
+void rebuildDefinitionMenu(Game& game);
+
+// Dispatches by array name ("MenuFile", ...) under the handler guard; false for an
+// unknown array.
 bool menuClick(Game& game, Frontend& frontend, const std::string& array, int index);
 
 } // namespace tv

@@ -1,11 +1,16 @@
 #include "settings.h"
 
+#include "game/joystick.h"
 #include "game/placement.h"
 #include "game/texts.h"
 #include "ini.h"
 #include "komadef.h"
+#include "migration.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 namespace tv {
 
@@ -63,16 +68,30 @@ bool ApplyKomaData(Game& game, Frontend& frontend) {
     return true;
 }
 
+std::vector<std::string> listDefinitionFiles(const std::string& programDir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(programDir, ec)) {
+        std::string name = entry.path().filename().string();
+        std::string ext = entry.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext == ".inf" && entry.is_regular_file(ec)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
-    game.Rnd = Lcg24(options.seed);
     game.programDir = options.programDir;
+    game.lstKoma = listDefinitionFiles(options.programDir);
+    game.Rnd = Lcg24(options.seed);
     game.IniFile = settingsPath(options);
     ReadSettings(game, frontend);
     game.menus.MenuConf[1].checked = game.ApplyNow;
     game.menus.MenuConf[4].checked = game.MsgDisp;
     game.menus.MenuConf[5].checked = game.LogDisp;
     game.ComDlgFile = "SetKoma.pvd";
-    // The older version's settings are looked for here once that store is supported.
+    if (options.userStore) MigrateOldSettings(game, frontend, *options.userStore);
 
     if (!ApplyKomaData(game, frontend)) {
         // A chosen set that cannot be read gives way to the default one.
@@ -82,7 +101,7 @@ bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
     }
     game.PlacementMode = true;
     game.PlayerTurn = true;
-    game.JoyReady = false; // joystick capture joins with joystick support
+    game.JoyReady = JoyCapture(game, frontend, 0, false);
     game.JoyX = 1;
     game.JoyY = 1;
     return true;

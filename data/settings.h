@@ -4,9 +4,11 @@
 
 #include "game/frontend.h"
 #include "game/game.h"
+#include "userstore.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -17,6 +19,7 @@ struct StartupOptions {
     std::string exeName;     // the executable's file name, e.g. "taravelle"
     std::string commandLine; // the whole command-line text after the program name
     std::uint32_t seed = 0;  // seeds the random generator (the application takes the clock)
+    UserStore* userStore = nullptr; // where an older version kept its settings; none: not looked for
 };
 
 // The settings file: the command line when there is one, else the executable's name
@@ -35,6 +38,10 @@ bool WriteSettings(const Game& game);
 // around the board and rebuilds the hand. A refused file is reported and nothing of the
 // current state changes; the result tells whether the file was applied.
 bool ApplyKomaData(Game& game, Frontend& frontend);
+
+// The definition files the menu offers: the "*.inf" files of the program's folder (any
+// letter case), sorted by name.
+std::vector<std::string> listDefinitionFiles(const std::string& programDir);
 
 // The start-up sequence of the main window. Returns false when the program cannot start
 // (the default definition file itself is refused); the reason has been shown.

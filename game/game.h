@@ -122,6 +122,7 @@ struct Game {
     // --- settings ---
     std::string IniFile, KomaData;
     std::string ComDlgFile; // the name the placement file dialogs propose
+    std::vector<std::string> lstKoma; // the definition files offered in the menu, sorted
     bool MsgDisp = false, LogDisp = false, ApplyNow = false, EasySelect = false;
 
     // --- joystick cursor ---

@@ -122,4 +122,16 @@ inline constexpr const char* JoyNoDriver = "ドライバが入っていません
 inline constexpr const char* JoyCaptureFailed = "キャプチャーできませんでした";
 inline constexpr const char* JoyUnknownError = "未知のエラーです";
 
+// Placement files that cannot be used: the description in the numbered error box, and
+// the reason given under "ファイルを読み込めません" for a file whose contents are refused
+inline constexpr const char* FileNotFound = "ファイルが見つかりません。";
+inline constexpr const char* FolderNotFound = "フォルダが見つかりません。";
+inline constexpr const char* FileAccessDenied = "ファイルへのアクセスが許可されていません。";
+inline constexpr const char* DiskFull = "ディスクの空き容量が足りません。";
+inline constexpr const char* BadFileName = "ファイル名が正しくありません。";
+inline constexpr const char* TooManyFiles = "開いているファイルが多すぎます。";
+inline constexpr const char* FileIOError = "ファイルの読み書き中にエラーが発生しました。";
+inline constexpr const char* PlacementUnknownClass = "いまのこま定義にない種類のこまが含まれています。";
+inline constexpr const char* PlacementBadCode = "こまの配置情報ではない値が含まれています。";
+
 } // namespace tv::text

@@ -1,5 +1,7 @@
 #include "turnloop.h"
 
+#include "joystick.h"
+
 namespace tv {
 
 namespace {
@@ -27,7 +29,7 @@ void tmrMain_Timer(Game& game, Frontend& frontend) {
     if (game.PlayerTurn) {
         frontend.WriteBan();
         game.BannerTick = 0;
-        // The joystick is polled here once joystick support is in.
+        JoyPoll(game, frontend);
     } else {
         animateBanner(game, frontend);
     }

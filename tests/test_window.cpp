@@ -2,6 +2,7 @@
 #include "data/settings.h"
 #include "ui/frmmain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMenuBar>
@@ -90,6 +91,35 @@ TEST(Window, PlaceAPieceWithTheMouse) {
     EXPECT_EQ(shown.pixel(40 + 20, 120 + 20) | 0xFF000000u, ShipColour);
     EXPECT_EQ(shown.pixel(40 + 3, 120 + 3) | 0xFF000000u, FieldColour);
     EXPECT_EQ(shown.pixel(100, 20) | 0xFF000000u, FieldColour);
+
+    // The standings window: opened from the settings menu, red row for a clicked piece,
+    // and closing it by its close box clears the menu's check.
+    QAction* standings = nullptr;
+    for (QAction* a : window.findChildren<QAction*>())
+        if (a->text() == QString::fromUtf8("勝敗表の表示")) standings = a;
+    ASSERT_NE(standings, nullptr);
+    standings->trigger();
+    ASSERT_NE(window.standingsWindow(), nullptr);
+    EXPECT_TRUE(window.standingsWindow()->isVisible());
+    EXPECT_EQ(game.ShownKoma, 128);
+    auto redPixels = [&] {
+        const QImage& img = window.standingsWindow()->picture();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+        return n;
+    };
+    EXPECT_EQ(redPixels(), 0);
+    QTest::mouseClick(window.BanFR(), Qt::LeftButton, {}, cellCentre(2, 4)); // select the ship
+    EXPECT_EQ(game.ShownKoma, 1);
+    EXPECT_GT(redPixels(), 0);
+    QTest::mouseClick(window.BanFR(), Qt::RightButton, {}, cellCentre(2, 4));
+    EXPECT_EQ(redPixels(), 0);
+    window.standingsWindow()->close();
+    QTest::qWait(50);
+    EXPECT_FALSE(game.menus.MenuConf[3].checked);
+    EXPECT_EQ(game.ShownKoma, 0);
+    EXPECT_EQ(window.standingsWindow(), nullptr);
 
     // Placing the last piece closes the hand and stretches the log.
     QTest::mouseClick(window.OkiKoma(), Qt::LeftButton, {}, QPoint(21, 21));

@@ -5,8 +5,10 @@
 #include "game/input.h"
 #include "game/texts.h"
 #include "game/turnloop.h"
+#include "opponent/think.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -59,6 +61,10 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     tmrMain_.setInterval(100);
     tmrThink_.setInterval(1);
     connect(&tmrMain_, &QTimer::timeout, this, [this] { tmrMain_Timer(); });
+    connect(&tmrThink_, &QTimer::timeout, this, [this] {
+        tv::tmrThink_Timer(game_, *this);
+        syncView();
+    });
 }
 
 void frmMain::buildMenus() {
@@ -130,6 +136,7 @@ void frmMain::syncMenus() {
 
 void frmMain::applyLayout() {
     const Layout& l = game_.layout;
+    applied_ = l;
     banFR_->setGeometry(0, 0, l.BanFRWidth, l.BanFRHeight);
     okiKoma_->setGeometry(l.OkiKomaLeft, Layout::OkiKomaTop, Layout::OkiKomaWidth, Layout::OkiKomaHeight);
     // The client area holds the whole board frame; the window frame and the menu bar
@@ -139,12 +146,44 @@ void frmMain::applyLayout() {
     setFixedSize(sizeHint());
 }
 
+void frmMain::WriteWL(std::int32_t code) {
+    std::vector<StandingsLine> lines;
+    if (wl_ != nullptr && standingsRedraw(game_, code, lines)) wl_->drawLines(lines);
+}
+
+void frmMain::ShowStandings(bool visible) {
+    if (!visible) {
+        if (wl_ != nullptr) wl_->hide(); // kept, with its picture, for the next showing
+        return;
+    }
+    if (wl_ != nullptr) {
+        wl_->show();
+        return;
+    }
+    wl_ = new frmWL(this);
+    wl_->onUserClose = [this] {
+        // Closed by its close box: unloaded, so the next showing draws afresh.
+        game_.menus.MenuConf[3].checked = false;
+        game_.ShownKoma = 0;
+        wl_->deleteLater();
+        wl_ = nullptr;
+        syncView();
+    };
+    wl_->show();
+    QCoreApplication::processEvents();
+    WriteWL(128);
+}
+
 void frmMain::syncView() {
     const Layout& l = game_.layout;
+    if (!(l == applied_)) {
+        applyLayout(); // a new definition set, or the log pane switched
+        return;
+    }
     txtMsg_->setGeometry(l.txtMsgLeft, Layout::txtMsgTop, Layout::txtMsgWidth, game_.txtMsgHeight);
-    QString log = QString::fromStdString(game_.txtMsg).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (txtMsg_->toPlainText() != log) {
-        txtMsg_->setPlainText(log);
+    if (shownLog_ != game_.txtMsg) {
+        shownLog_ = game_.txtMsg;
+        txtMsg_->setPlainText(toDisplay(shownLog_));
         txtMsg_->verticalScrollBar()->setValue(0); // the newest entry is at the top
     }
     okiKoma_->setVisible(game_.OkiKomaVisible);

@@ -5,8 +5,10 @@
 
 #include "game/frontend.h"
 #include "game/game.h"
+#include "frmwl.h"
 #include "picturebox.h"
 #include "render.h"
+#include "sdljoystick.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -33,12 +35,12 @@ class frmMain : public QMainWindow, public Frontend {
     std::string ShowSaveDlg(const std::string& proposed) override;
     void LoadPictures(const Game& game) override { renderer_.loadPictures(game, *this); }
     void WriteBan() override;
-    void WriteWL(std::int32_t) override {}
+    void WriteWL(std::int32_t code) override;
     void ThinkDisp(int n) override;
     void CloseMainWindow() override { close(); }
-    void ShowStandings(bool) override {}
-    int JoySetCapture(int) override { return 167; }
-    int JoyGetPosEx(int, JoyInfo&) override { return 167; }
+    void ShowStandings(bool visible) override;
+    int JoySetCapture(int device) override { return joystick_.capture(device); }
+    int JoyGetPosEx(int device, JoyInfo& record) override { return joystick_.query(device, record); }
 
     // Sizes the window and its controls from the layout and shows the state.
     void applyLayout();
@@ -51,6 +53,7 @@ class frmMain : public QMainWindow, public Frontend {
     QPlainTextEdit* txtMsg() { return txtMsg_; }
     QTimer& tmrMain() { return tmrMain_; }
     QTimer& tmrThink() { return tmrThink_; }
+    frmWL* standingsWindow() { return wl_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +66,7 @@ class frmMain : public QMainWindow, public Frontend {
 
     Game& game_;
     BoardRenderer renderer_;
+    SdlJoystick joystick_;
     PictureBox* banFR_;
     PictureBox* okiKoma_;
     QPlainTextEdit* txtMsg_;
@@ -71,6 +75,9 @@ class frmMain : public QMainWindow, public Frontend {
     std::map<std::pair<std::string, int>, QAction*> actions_;
     std::map<int, QMenu*> topMenus_;
     QMenu* infMenu_ = nullptr;
+    frmWL* wl_ = nullptr; // created when first shown, deleted when the player closes it
+    Layout applied_;      // the layout the widgets were last sized for
+    std::string shownLog_; // the log text the log pane shows
     bool unloaded_ = false;
 };
 

@@ -88,7 +88,7 @@ std::string dumpState(const Game& g) {
     s.key("ApplyNow").boolean(g.ApplyNow).key("EasySelect").boolean(g.EasySelect);
     s.key("IniFile").str(g.IniFile);
     s.key("OkiKomaVisible").boolean(g.OkiKomaVisible).key("txtMsgHeight").num(g.txtMsgHeight);
-    s.key("tmrThinkEnabled").boolean(g.tmrThinkEnabled);
+    s.key("tmrThinkEnabled").boolean(g.tmrThinkEnabled).key("ShownKoma").num(g.ShownKoma);
     s.key("width").num(g.layout.width).key("height").num(g.layout.height);
     s.key("menus").raw(menus(g));
     return "{\"state\":" + s.done() + "}";

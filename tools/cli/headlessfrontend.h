@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/scriptedfrontend.h"
+#include "game/standings.h"
 #include "ui/render.h"
 
 namespace tv {
@@ -20,10 +21,25 @@ class HeadlessFrontend : public ScriptedFrontend {
         ScriptedFrontend::ThinkDisp(n);
         renderer.ThinkDisp(game_, n);
     }
+    // The standings window without a window: the lines it would show are kept.
+    void WriteWL(std::int32_t code) override {
+        ScriptedFrontend::WriteWL(code);
+        if (standingsLoaded_) standingsRedraw(game_, code, standingsLines);
+    }
+    void ShowStandings(bool visible) override {
+        ScriptedFrontend::ShowStandings(visible);
+        if (visible && !standingsLoaded_) {
+            standingsLoaded_ = true;
+            WriteWL(128);
+        }
+    }
+
     BoardRenderer renderer;
+    std::vector<StandingsLine> standingsLines;
 
   private:
     Game& game_;
+    bool standingsLoaded_ = false;
 };
 
 } // namespace tv

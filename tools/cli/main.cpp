@@ -5,6 +5,7 @@
 #include "control/menucommands.h"
 #include "game/input.h"
 #include "game/turnloop.h"
+#include "opponent/think.h"
 #include "dump.h"
 #include "headlessfrontend.h"
 #include "json.h"
@@ -113,7 +114,30 @@ int main(int argc, char** argv) {
         } else if (cmd == "tick") {
             int n = 1;
             in >> n;
-            for (int i = 0; i < n; ++i) tv::tmrMain_Timer(game, frontend);
+            for (int i = 0; i < n; ++i) {
+                tv::tmrMain_Timer(game, frontend);
+                // Between two main ticks the opponent's 1 ms timer fires many times.
+                for (int t = 0; t < 100 && game.tmrThinkEnabled; ++t) tv::tmrThink_Timer(game, frontend);
+            }
+        } else if (cmd == "think") {
+            // The computer's whole turn: main ticks (with the opponent's ticks between
+            // them) until the turn comes back to the player.
+            int ticks = 0;
+            constexpr int MaxTicks = 100000;
+            while (!game.PlayerTurn && ticks < MaxTicks) {
+                tv::tmrMain_Timer(game, frontend);
+                for (int t = 0; t < 100 && game.tmrThinkEnabled; ++t, ++ticks) tv::tmrThink_Timer(game, frontend);
+                ++ticks;
+            }
+            if (!game.PlayerTurn) return fail(lineNo, "the computer did not move within the bound");
+        } else if (cmd == "standings") {
+            tv::json::Builder lines('[');
+            for (const tv::StandingsLine& l : frontend.standingsLines) {
+                tv::json::Builder line('{');
+                line.key("text").str(l.text).key("red").boolean(l.red);
+                lines.raw(line.done());
+            }
+            std::cout << "{\"standings\":" << lines.done() << "}" << std::endl;
         } else if (cmd == "png") {
             std::string path;
             if (!(in >> path)) return fail(lineNo, "expects a file name");

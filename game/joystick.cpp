@@ -1,0 +1,166 @@
+#include "joystick.h"
+
+#include "battle.h"
+#include "movement.h"
+#include "texts.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace tv {
+
+namespace {
+
+// The stick's axes run 0..65535; a position counts as pushed only when it lies more
+// than DeadZone away from the centre, so a worn or slightly tilted stick stays put.
+constexpr std::int64_t AxisCentre = 32768;
+constexpr std::int64_t DeadZone = 1000;
+
+constexpr std::uint32_t Button1 = 1;
+constexpr std::uint32_t Button2 = 2;
+
+constexpr int HandRows = 7;
+
+// How far an axis stands from the centre, negative to the left or up.
+std::int64_t deflection(std::uint32_t axis) { return static_cast<std::int64_t>(axis) - AxisCentre; }
+
+// The hand entry at an index; every index outside the list is an empty slot.
+std::int32_t handEntry(const Game& game, std::int64_t index) {
+    if (index < 0 || index >= static_cast<std::int64_t>(game.OkiList.size())) return 0;
+    return game.OkiList[static_cast<std::size_t>(index)];
+}
+
+// The rightmost hand column that holds a piece (column 0 for an empty hand).
+std::int32_t lastHandColumn(const Game& game) { return std::max<std::int32_t>(0, (game.OkiCount - 1) / HandRows); }
+
+// After a step right or down in the hand: a cursor that lands on an empty slot drops to
+// the row of the last piece, which in the last, partly filled column is that piece.
+void keepOnAPiece(Game& game) {
+    const std::int64_t index = static_cast<std::int64_t>(game.JoyX) * HandRows + game.JoyY;
+    if (handEntry(game, index) == 0) game.JoyY = std::max<std::int32_t>(0, game.OkiCount % HandRows - 1);
+}
+
+// The cursor moves between board and hand by trading places with the position kept for
+// the other area, so each area remembers where the cursor last was.
+void swapArea(Game& game) {
+    std::swap(game.JoyX, game.JoyKeepX);
+    std::swap(game.JoyY, game.JoyKeepY);
+}
+
+void moveRight(Game& game) {
+    ++game.JoyX;
+    if (game.JoyInHand) {
+        game.JoyX = std::min(game.JoyX, lastHandColumn(game));
+        keepOnAPiece(game);
+    } else {
+        game.JoyX = std::min(game.JoyX, game.MaxX);
+    }
+}
+
+void moveLeft(Game& game) {
+    --game.JoyX;
+    game.JoyX = std::max(game.JoyX, game.JoyInHand ? 0 : 1);
+}
+
+void moveDown(Game& game) {
+    ++game.JoyY;
+    if (game.JoyInHand) {
+        game.JoyY = std::min(game.JoyY, HandRows - 1);
+        keepOnAPiece(game);
+    } else {
+        game.JoyY = std::min(game.JoyY, game.MaxY);
+    }
+}
+
+void moveUp(Game& game) {
+    --game.JoyY;
+    game.JoyY = std::max(game.JoyY, game.JoyInHand ? 0 : 1);
+}
+
+void moveCursor(Game& game, const JoyInfo& stick) {
+    if (deflection(stick.X) > DeadZone) moveRight(game);
+    if (deflection(stick.X) < -DeadZone) moveLeft(game);
+    if (deflection(stick.Y) > DeadZone) moveDown(game);
+    if (deflection(stick.Y) < -DeadZone) moveUp(game);
+}
+
+// Button 1 in the hand picks the slot under the cursor (an empty slot picks nothing)
+// and always takes the cursor back to the board. On the board it acts like a left click
+// that never complains: select a piece, or move the selected one onto a marked cell.
+void pressButton1(Game& game, Frontend& frontend) {
+    if (game.JoyInHand) {
+        game.HandX = game.JoyX;
+        game.HandY = game.JoyY;
+        swapArea(game);
+        SelectOki(game);
+        frontend.WriteWL(handEntry(game, game.SelY));
+        game.JoyInHand = false;
+    } else if (game.PlayerTurn) {
+        game.CurX = game.JoyX;
+        game.CurY = game.JoyY;
+        if (game.Selecting) {
+            MoveKoma(game, frontend, false);
+            frontend.WriteWL(0);
+        } else {
+            SelectKoma(game, false);
+            frontend.WriteWL(game.BanKoma(game.CurX, game.CurY));
+        }
+    }
+}
+
+// Button 2 cancels any selection; on the board during placement it also takes the
+// cursor into the hand. In the hand it shows the class of the selected hand slot.
+void pressButton2(Game& game, Frontend& frontend) {
+    if (game.JoyInHand) {
+        frontend.WriteWL(handEntry(game, game.SelY));
+    } else if (game.PlacementMode) {
+        game.JoyInHand = true;
+        swapArea(game);
+    }
+    game.Selecting = false;
+}
+
+// A button acts once per press: its latch is set while the button is up and spent by
+// the press it lets through. Latches start spent, so a button already held when the
+// program starts must be released before it does anything.
+template <typename Action>
+void onPress(bool down, bool& latch, Action action) {
+    if (!down) {
+        latch = true;
+    } else if (latch) {
+        action();
+        latch = false;
+    }
+}
+
+} // namespace
+
+const char* JoyCaptureText(int code) {
+    switch (code) {
+    case 0: return text::JoyCaptureOk;
+    case 167: return text::JoyUnplugged;
+    case 6: return text::JoyNoDriver;
+    case 166: return text::JoyCaptureFailed;
+    default: return text::JoyUnknownError;
+    }
+}
+
+bool JoyCapture(Game&, Frontend& frontend, int device, bool showBox) {
+    const int code = frontend.JoySetCapture(device);
+    if (showBox) frontend.MsgBox(JoyCaptureText(code), MsgButtons::OK, AppTitle);
+    return code == 0;
+}
+
+void JoyPoll(Game& game, Frontend& frontend) {
+    // The status is deliberately ignored: a failed query leaves the record as the last
+    // good one (all zero before any), and the poll works from whatever it holds.
+    frontend.JoyGetPosEx(0, game.JoyRecord);
+    const JoyInfo stick = game.JoyRecord;
+
+    moveCursor(game, stick);
+    onPress((stick.Buttons & Button1) != 0, game.JoyLatch[0], [&] { pressButton1(game, frontend); });
+    onPress((stick.Buttons & Button2) != 0, game.JoyLatch[1], [&] { pressButton2(game, frontend); });
+}
+
+} // namespace tv

@@ -1,0 +1,229 @@
+// The menu commands: menu sets, one-click commands, markers, resignation, display
+// switches, the version box and the definition-file menu.
+#include "control/menucommands.h"
+#include "data/ini.h"
+#include "data/settings.h"
+#include "fixtures.h"
+#include "game/scriptedfrontend.h"
+#include "game/standings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tv {
+namespace {
+
+using testing::ClassSpec;
+using testing::makeGame;
+
+Game board() {
+    Game g = makeGame({"eeee", "....", "....", "pppp"},
+                      {ClassSpec{"艦", 1, "311", false, false, false, false, false, 2, 2},
+                       ClassSpec{"機", 2, "301", true, false, false, false, false, 1, 1}});
+    g.OkiCount = 3;
+    g.OkiList = {1, 1, 2, 0};
+    return g;
+}
+
+std::vector<std::string> visibleTopLevel(const Game& g) {
+    std::vector<std::string> v;
+    for (const auto& [i, item] : g.menus.MenuMain)
+        if (item.visible) v.push_back(item.caption);
+    return v;
+}
+
+TEST(MenuCommands, SwitchingBetweenTheTwoMenuSets) {
+    Game g = board();
+    ScriptedFrontend fe;
+    EXPECT_EQ(visibleTopLevel(g).size(), 7u);
+    menuClick(g, fe, "MenuMain", 20);
+    EXPECT_TRUE(g.EasySelect);
+    EXPECT_EQ(visibleTopLevel(g),
+              (std::vector<std::string>{"ゲーム開始(&S)", "投了する(&T)", "勝敗表を表示する(&D)", "ゲームモード切替"}));
+    menuClick(g, fe, "MenuMain", 20);
+    EXPECT_FALSE(g.EasySelect);
+    EXPECT_EQ(visibleTopLevel(g), (std::vector<std::string>{"こま配置(&K)", "ｹﾞｰﾑ(&G)", "設定(&C)", "ゲームモード切替"}));
+}
+
+TEST(MenuCommands, OneClickStartAndResign) {
+    Game g = board();
+    ScriptedFrontend fe;
+    menuClick(g, fe, "MenuMain", 15); // the rest of the hand at random, then play first
+    EXPECT_FALSE(g.PlacementMode);
+    EXPECT_TRUE(g.PlayerTurn);
+    int mine = 0, theirs = 0;
+    for (int y = 1; y <= g.MaxY; ++y)
+        for (int x = 1; x <= g.MaxX; ++x) mine += g.IsMine(x, y), theirs += g.IsEnemy(x, y);
+    EXPECT_EQ(mine, 3);
+    EXPECT_EQ(theirs, 3);
+    menuClick(g, fe, "MenuMain", 16); // resign at once, no question
+    EXPECT_TRUE(fe.boxes.empty());
+    EXPECT_TRUE(g.PlacementMode);
+    EXPECT_EQ(g.GameCount, 1);
+}
+
+TEST(MenuCommands, ResignAsksFirst) {
+    for (const char* answer : {"No", "Yes"}) {
+        Game g = board();
+        ScriptedFrontend fe;
+        g.PlacementMode = false;
+        fe.queueAnswer(answer);
+        menuClick(g, fe, "MenuConn", 8);
+        ASSERT_EQ(fe.boxes.size(), 1u);
+        EXPECT_EQ(fe.boxes[0].text, "本当に投了しますか？");
+        EXPECT_EQ(fe.boxes[0].buttons, "YesNo");
+        EXPECT_EQ(fe.boxes[0].caption, "Taravelle");
+        EXPECT_EQ(g.PlacementMode, std::string(answer) == "Yes");
+    }
+}
+
+TEST(MenuCommands, MarkersTakeTheLastMoveCell) {
+    Game g = board();
+    ScriptedFrontend fe;
+    menuClick(g, fe, "MenuConn", 4); // before any move: cell (0, 0), off the board
+    EXPECT_TRUE(g.MarkOn[2]);
+    EXPECT_TRUE(g.menus.MenuConn[4].checked);
+    EXPECT_EQ(g.MarkX[2], 0);
+    g.LastX = 3, g.LastY = 2;
+    menuClick(g, fe, "MenuConn", 3);
+    EXPECT_TRUE(g.MarkOn[1]);
+    EXPECT_EQ(g.MarkX[1], 3);
+    EXPECT_EQ(g.MarkY[1], 2);
+    EXPECT_EQ(g.MarkX[2], 0); // the other marker stays where it was
+    g.LastX = 1, g.LastY = 4;
+    menuClick(g, fe, "MenuConn", 4); // off: hidden, and its cell moves to the last move
+    EXPECT_FALSE(g.MarkOn[2]);
+    EXPECT_FALSE(g.menus.MenuConn[4].checked);
+    EXPECT_EQ(g.MarkX[2], 1);
+    EXPECT_EQ(g.MarkY[2], 4);
+    EXPECT_TRUE(g.MarkOn[1]);
+}
+
+TEST(MenuCommands, DisplaySwitchesAndTheVersionBox) {
+    Game g = board();
+    ScriptedFrontend fe;
+    g.layout = Layout::compute(11, 11, 40, 40);
+    g.menus.MenuConf[5].checked = true;
+    menuClick(g, fe, "MenuConf", 4);
+    EXPECT_TRUE(g.MsgDisp);
+    menuClick(g, fe, "MenuConf", 1);
+    EXPECT_TRUE(g.ApplyNow);
+    menuClick(g, fe, "MenuConf", 5);
+    EXPECT_FALSE(g.LogDisp);
+    EXPECT_EQ(g.layout.width, 448); // the board frame and the window's border only
+    menuClick(g, fe, "MenuConf", 5);
+    EXPECT_EQ(g.layout.width, 645);
+    menuClick(g, fe, "MenuConf", 3);
+    EXPECT_TRUE(fe.standingsShown);
+    menuClick(g, fe, "MenuConf", 3);
+    EXPECT_FALSE(fe.standingsShown);
+
+    g.GameCount = 12;
+    g.ThinkPhase = 5;
+    menuClick(g, fe, "MenuConf", 8);
+    ASSERT_EQ(fe.boxes.size(), 1u);
+    EXPECT_EQ(fe.boxes[0].text, "Taravelle Ver. " + std::to_string(TV_VERSION_MAJOR) + "." +
+                                    std::to_string(TV_VERSION_MINOR) + "." + std::to_string(TV_VERSION_PATCH) +
+                                    "\r\nゲーム回数：12");
+    EXPECT_EQ(fe.boxes[0].caption, "5");
+}
+
+TEST(Standings, LinesRowsAndRedraws) {
+    Game g = board();
+    g.StandingsDisp = "  AB";
+    g.StandingsMark = {"x", "o", "t", "-", "?"};
+    g.KomaTable[2].Standings = {3, 0, 7}; // an outcome without a symbol shows its digit
+    std::vector<StandingsLine> lines;
+    EXPECT_FALSE(standingsRedraw(g, 128, lines)); // window closed: nothing, not even the code
+    EXPECT_EQ(g.ShownKoma, 0);
+    g.menus.MenuConf[3].checked = true;
+    ASSERT_TRUE(standingsRedraw(g, 128, lines));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, "  AB");
+    EXPECT_EQ(lines[1].text, "艦oo");
+    EXPECT_EQ(lines[2].text, "機x7");
+    for (const auto& l : lines) EXPECT_FALSE(l.red);
+    EXPECT_FALSE(standingsRedraw(g, 128, lines)); // the same code again: no redraw
+    ASSERT_TRUE(standingsRedraw(g, 2, lines));
+    EXPECT_TRUE(lines[2].red);
+    EXPECT_FALSE(lines[0].red || lines[1].red);
+    ASSERT_TRUE(standingsRedraw(g, 2 + EnemyFlag, lines)); // a computer piece: no row
+    for (const auto& l : lines) EXPECT_FALSE(l.red);
+
+    Game empty = makeGame({"."}, {});
+    empty.menus.MenuConf[3].checked = true;
+    ASSERT_TRUE(standingsRedraw(empty, 128, lines));
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+namespace fs = std::filesystem;
+
+class DefinitionMenu : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / "tv-definition-menu";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        write("easy2.ini", "[Ban]\r\nMaxX=5\r\nMaxY=5\r\n[Koma]\r\nClass=1\r\n[Koma1]\r\npNumber=2\r\n");
+        write("a.INF", "[Ban]\r\nMaxX=abc\r\n");
+        write("c.txt", "");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    fs::path dir;
+};
+
+TEST_F(DefinitionMenu, OneEntryPerFileAndApplyingAChoice) {
+    // b.inf's display name is stored in CP932.
+    write("b.inf", std::string("[Taravelle]\r\nName=B\x82\xcc\x8a\x43\r\n[Ban]\r\nMaxX=7\r\nMaxY=6\r\n"));
+    Game g;
+    ScriptedFrontend fe;
+    ASSERT_TRUE(Form_Load(g, fe, {dir.string(), "taravelle", (dir / "t.INI").string(), 1}));
+    EXPECT_EQ(g.lstKoma, (std::vector<std::string>{"a.INF", "b.inf"}));
+    for (int i = 0; i < 2; ++i) menuClick(g, fe, "MenuMain", 9); // opened twice: no duplicates
+    ASSERT_EQ(g.menus.MenuInf.size(), 2u);
+    EXPECT_EQ(g.menus.MenuInf[0].caption, "a.INF");
+    EXPECT_EQ(g.menus.MenuInf[1].caption, "Bの海");
+
+    g.menus.MenuConf[1].checked = false; // apply-now off: only the name changes
+    menuClick(g, fe, "MenuInf", 1);
+    EXPECT_EQ(g.KomaData, "b.inf");
+    EXPECT_EQ(g.MaxX, 5);
+    EXPECT_FALSE(fs::exists(dir / "t.INI"));
+
+    g.menus.MenuConf[1].checked = true;
+    g.PlacementMode = false;
+    g.BanKoma(2, 2) = 1;
+    menuClick(g, fe, "MenuInf", 1);
+    EXPECT_EQ(g.MaxX, 7); // applied at once: new board, empty, still in the game phase
+    EXPECT_EQ(g.BanKoma(2, 2), 0);
+    EXPECT_FALSE(g.PlacementMode);
+    EXPECT_EQ(g.layout.width, 7 * 40 + 8 + 191 + 6);
+    EXPECT_EQ(ReadIni("Taravelle", "KomaData", "", (dir / "t.INI").string()), "b.inf");
+
+    // A file that cannot be read leaves the game and the settings on the current set.
+    menuClick(g, fe, "MenuInf", 0);
+    EXPECT_EQ(g.KomaData, "b.inf");
+    EXPECT_EQ(g.MaxX, 7);
+    EXPECT_NE(fe.boxes.back().text.find("a.INF"), std::string::npos);
+    EXPECT_EQ(ReadIni("Taravelle", "KomaData", "", (dir / "t.INI").string()), "b.inf");
+
+    // Fewer files: the extra entries go; none at all: one entry for the default set.
+    g.lstKoma = {"b.inf"};
+    menuClick(g, fe, "MenuMain", 9);
+    EXPECT_EQ(g.menus.MenuInf.size(), 1u);
+    g.lstKoma.clear();
+    menuClick(g, fe, "MenuMain", 9);
+    ASSERT_EQ(g.menus.MenuInf.size(), 1u);
+    EXPECT_EQ(g.menus.MenuInf[0].caption, "easy2.ini");
+    menuClick(g, fe, "MenuInf", 0);
+    EXPECT_EQ(g.KomaData, "easy2.ini");
+    EXPECT_EQ(g.MaxX, 5);
+}
+
+} // namespace
+} // namespace tv
