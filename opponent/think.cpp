@@ -1,7 +1,93 @@
+// The tick of the opponent's timer, the clearing phase and the two ways a phase ends the
+// computer's turn by moving a piece.
 #include "think.h"
+
+#include "game/battle.h"
+#include "game/turnloop.h"
+#include "thinkshared.h"
 
 namespace tv {
 
-void tmrThink_Timer(Game&, Frontend&) {}
+namespace {
+
+// After a move is attempted the machine rests until the next computer turn, which starts
+// by clearing the table. If the move did not happen the turn is still the computer's,
+// and the main timer switches this one on again for a fresh cycle.
+void endThinking(Game& game) {
+    game.ThinkPhase = 9;
+    game.tmrThinkEnabled = false;
+}
+
+} // namespace
+
+void tmrThink_Timer(Game& game, Frontend& frontend) {
+    // A move report or an end-of-game box opened by a commit runs a nested event loop in
+    // which this timer keeps firing; the board may be half-way through that move.
+    HandlerGuard guard(game);
+    if (!guard.entered()) return;
+    if (game.PlayerTurn) return;
+
+    switch (game.ThinkPhase) {
+    case 9:
+        thinkClear(game);
+        break;
+    case 0:
+        thinkAircraft(game, frontend);
+        break;
+    case 1:
+        thinkCollect(game);
+        break;
+    case 2:
+        thinkSafeCapture(game, frontend);
+        break;
+    case 3:
+        thinkUnansweredCapture(game, frontend);
+        break;
+    case 4:
+        thinkLandingVictim(game, frontend);
+        break;
+    case 5:
+        thinkHuntersAndTransports(game, frontend);
+        break;
+    case 8:
+        thinkRandomAdvance(game, frontend);
+        break;
+    default:
+        break; // no such phase: the machine stands still
+    }
+}
+
+void thinkClear(Game& game) {
+    for (int i = 1; i <= think::TableSize; ++i)
+        game.Cand[static_cast<std::size_t>(i)] = CandInfo{};
+    game.ThinkPhase = 0;
+}
+
+bool commitCapture(Game& game, Frontend& frontend, int entry, int tx, int ty) {
+    if (entry < 1 || entry > think::TableSize) return false;
+    const CandInfo& cand = game.Cand[static_cast<std::size_t>(entry)];
+    // A table filled before the player ended a game can name a cell that now holds one
+    // of the player's pieces or nothing: selecting that on the computer's behalf would
+    // turn a player's piece into a class that does not exist.
+    if (!think::holdsComputerPiece(game, cand.KomaX, cand.KomaY) || !game.InBoard(tx, ty))
+        return false;
+
+    game.CurX = cand.KomaX;
+    game.CurY = cand.KomaY;
+    game.Selecting = false;
+    // The threat tests have overwritten the selection and its marks since the table was
+    // filled.
+    SelectKoma(game, true);
+    commitTo(game, frontend, tx, ty);
+    return true;
+}
+
+void commitTo(Game& game, Frontend& frontend, int x, int y) {
+    game.CurX = x;
+    game.CurY = y;
+    MoveKoma(game, frontend, true);
+    // The move may have ended the game and set up a new one; the machine still rests.
+    endThinking(game);
+}
 
 } // namespace tv

@@ -1,0 +1,43 @@
+// The signature of a fixed self-play run on the shipped default set: the opponent against
+// a seeded random player. Every move of both sides feeds the signature, so any change in
+// what the opponent, the rules, the placement or the default set do shows here at once.
+// After a change of behaviour that is meant, run
+//   taravelle-sim --seed 7 --games 4 --moves 200
+// and take the new signature it prints.
+#include "tools/sim/selfplay.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tv::sim::Ending;
+
+TEST(SelfPlay, SignatureOfTheFixedRunAndItsRepeat) {
+    tv::sim::SelfPlayOptions o;
+    o.programDir = TV_PROGRAM_DIR;
+    o.definition = "easy2.ini";
+    o.seed = 7;
+    o.games = 4;
+    o.moveCap = 200;
+    const tv::sim::SelfPlayRun run = tv::sim::runSelfPlay(o);
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(run.games.size(), 4u);
+    EXPECT_EQ(run.signature, 0x213115b910fccda7ull);
+
+    int counted = 0;
+    for (const tv::sim::GameRecord& g : run.games) {
+        counted += g.moves;
+        EXPECT_LE(g.moves, o.moveCap);
+        EXPECT_NE(g.ending, Ending::ComputerStuck); // the opponent found a move every turn
+        EXPECT_NE(g.ending, Ending::Refused);
+    }
+    EXPECT_EQ(counted, run.moves);
+
+    // A second run in the same process plays the very same games: nothing carries over
+    // from one run to the next.
+    const tv::sim::SelfPlayRun again = tv::sim::runSelfPlay(o);
+    EXPECT_EQ(again.signature, run.signature);
+    EXPECT_EQ(again.moves, run.moves);
+}
+
+} // namespace

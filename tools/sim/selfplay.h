@@ -1,0 +1,66 @@
+// Self-play: the computer opponent against a seeded random player on a shipped
+// definition set, without a window. Shared by taravelle-sim and the signature test.
+//
+// Every game starts the way a person would start one: random placement of the hand, then
+// the start command (the player moves first in odd games, second in even ones). The
+// computer's turns run tick by tick through the opponent's timer, with the main timer's
+// tick switching it on as the window would. The player picks random pieces of his own
+// until one has somewhere to go and moves it to a random one of its cells.
+//
+// The run's signature is a 64-bit FNV-1a hash of every move in order (source cell,
+// destination cell, outcome code): any change in what the opponent or the rules do
+// changes it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tv::sim {
+
+struct SelfPlayOptions {
+    std::string programDir;               // the folder holding the definition sets
+    std::string definition = "easy2.ini"; // which set to play on
+    std::uint32_t seed = 1;               // seeds the game's generator and the player's choices
+    int games = 10;
+    int moveCap = 400;    // board moves in one game before it is called off
+    int tickCap = 100000; // opponent ticks in one computer turn before it is called off
+};
+
+enum class Ending {
+    PlayerWins,
+    ComputerWins,
+    Draw,
+    MoveCap,       // called off after moveCap moves
+    PlayerStuck,   // no piece of the player's could move: he gives up
+    ComputerStuck, // the opponent found no move within tickCap ticks
+    Refused,       // the game could not be started (a zone too small for its fleet)
+};
+
+const char* endingName(Ending e);
+
+struct GameRecord {
+    Ending ending = Ending::MoveCap;
+    bool playerFirst = true;
+    int moves = 0;       // board moves of both sides
+    std::string verdict; // the text of the end-of-game box, if there was one
+};
+
+struct SelfPlayRun {
+    bool started = false; // false when the definition set could not be loaded
+    std::vector<GameRecord> games;
+    int moves = 0;
+    std::uint64_t signature = 0;
+    std::vector<double> tickMicros; // every opponent tick
+    std::vector<double> turnMicros; // every computer turn (the sum of its ticks)
+};
+
+// Plays the games; onGame (when given) hears of each game as it ends.
+SelfPlayRun runSelfPlay(const SelfPlayOptions& options,
+                        const std::function<void(int index, const GameRecord&)>& onGame = {});
+
+// The smallest value that p percent of the figures do not exceed (0 for none).
+double percentile(std::vector<double> values, double p);
+
+} // namespace tv::sim
