@@ -78,7 +78,6 @@ void frmMain::buildMenus() {
             continue;
         }
         QMenu* menu = bar->addMenu(QString::fromStdString(item.caption));
-        topMenus_[index] = menu;
         actions_[{"MenuMain", index}] = menu->menuAction();
         connect(menu, &QMenu::aboutToShow, this, [this, i = index] { menuClicked("MenuMain", i); });
         const char* arrayName = index == 0 ? "MenuFile" : index == 1 ? "MenuConn" : "MenuConf";

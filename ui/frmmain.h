@@ -73,7 +73,6 @@ class frmMain : public QMainWindow, public Frontend {
     QTimer tmrMain_;
     QTimer tmrThink_;
     std::map<std::pair<std::string, int>, QAction*> actions_;
-    std::map<int, QMenu*> topMenus_;
     QMenu* infMenu_ = nullptr;
     frmWL* wl_ = nullptr; // created when first shown, deleted when the player closes it
     Layout applied_;      // the layout the widgets were last sized for
