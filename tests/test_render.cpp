@@ -185,6 +185,33 @@ TEST(Render, UnknownClassesAndShortSheetsDrawNothing) {
     EXPECT_EQ(f.r.OkiKoma().pixel(8, 8) | 0xFF000000u, paletteColour(8));
 }
 
+TEST(Render, FarOffPositionsAndHugeNumbersStayOffThePicture) {
+    // Boxes right of the picture on rows that exist, picture columns and cells far out of
+    // range, and a banner frame whose offset overflows 32 bits: nothing is drawn for them
+    // and nothing is written outside the surfaces.
+    Fixture f;
+    f.g.PlacementMode = true;
+    f.g.OkiList = {1, 0};
+    f.g.OkiCount = 1;
+    f.g.HandX = 40, f.g.HandY = 0;
+    f.g.JoyInHand = true;
+    f.g.JoyX = 2000000000, f.g.JoyY = 1;
+    f.g.KomaTable[1].Refer = 2147483647;
+    f.g.KomaTable[2].Refer = -2147483647 - 1;
+    f.g.BanKoma(1, 1) = 1;
+    f.g.BanKoma(2, 1) = 2;
+    f.g.SelX = 50, f.g.SelY = 1;
+    f.g.LastX = -2147483647, f.g.LastY = 2147483647;
+    f.g.MarkOn[1] = true, f.g.MarkX[1] = 2147483647, f.g.MarkY[1] = 1;
+    f.g.CurX = 1000000, f.g.CurY = 2;
+    f.r.WriteBan(f.g);
+    f.g.Width = 2147483647, f.g.Height = 5, f.g.Left = 0, f.g.Top = 0;
+    f.r.ThinkDisp(f.g, 3);
+    for (int cx = 1; cx <= 4; ++cx)
+        for (int cy = 1; cy <= 3; ++cy) EXPECT_EQ(f.cell(cx, cy, 8, 8), Field) << cx << "," << cy;
+    EXPECT_EQ(f.r.OkiKoma().pixel(8, 8) | 0xFF000000u, paletteColour(8)); // the piece's column is far off
+}
+
 TEST(Render, BannerWithAndWithoutMask) {
     Fixture f;
     f.g.Left = 4, f.g.Top = 2, f.g.Width = 10, f.g.Height = 6;

@@ -18,7 +18,14 @@ QRgb paletteColour(int index) {
     return colours[index & 15];
 }
 
+// Pixel positions come from cell numbers, picture columns and banner frames that outside
+// data can make huge; they are worked out in 64 bits and kept far away from overflow.
+int pixelPos(std::int64_t a, std::int64_t b = 1) {
+    return static_cast<int>(std::clamp<std::int64_t>(a * b, -(std::int64_t{1} << 28), std::int64_t{1} << 28));
+}
+
 void blit(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h, Rop rop) {
+    dx = pixelPos(dx), dy = pixelPos(dy), sx = pixelPos(sx), sy = pixelPos(sy), w = pixelPos(w), h = pixelPos(h);
     // Clip the source area to the source image, moving the destination point with it.
     if (sx < 0) { dx -= sx; w += sx; sx = 0; }
     if (sy < 0) { dy -= sy; h += sy; sy = 0; }
@@ -50,7 +57,8 @@ namespace {
 // Every pixel from (x, y) to (x + w, y + h), both corners included.
 void fillBox(QImage& img, int x, int y, int w, int h, QRgb colour) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
-    int x1 = std::min(img.width() - 1, x + w), y1 = std::min(img.height() - 1, y + h);
+    int x1 = std::min(img.width() - 1, pixelPos(std::int64_t{x} + w)), y1 = std::min(img.height() - 1, pixelPos(std::int64_t{y} + h));
+    if (x0 > x1 || y0 > y1) return; // wholly outside the picture
     for (int yy = y0; yy <= y1; ++yy) {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(yy));
         std::fill(line + x0, line + x1 + 1, colour);
@@ -79,7 +87,9 @@ int highestRefer(const Game& game) {
 
 // A plain piece sheet: a square token per column (none in column 0, the empty cell).
 QImage placeholderSheet(const Game& game, const Layout&) {
-    int cols = highestRefer(game) + 1;
+    // One column per picture number in use; a stand-in never needs to be wider than that,
+    // and a definition with absurd picture numbers still gets a sheet of sensible size.
+    int cols = std::clamp(highestRefer(game), 0, 255) + 1;
     int w = game.XSize, h = game.YSize;
     QImage sheet = rgbSurface(cols * w, 4 * h, 0xFFFFFFFF);
     fillBox(sheet, 0, 2 * h, cols * w - 1, 2 * h - 1, 0xFF000000);
@@ -103,10 +113,10 @@ QImage placeholderField(const Game& game, const Layout& layout) {
 
 // An invisible banner: transparent mask, white picture.
 QImage placeholderBanner(const Game& game, const Layout&) {
-    int w = std::max(1, game.ImageNumber) * std::max(1, game.Width);
-    int h = std::max(1, game.Height) * (game.Sprite ? 2 : 1);
+    int w = std::clamp(game.ImageNumber, 1, 64) * std::clamp(game.Width, 1, 4096);
+    int h = std::clamp(game.Height, 1, 4096) * (game.Sprite ? 2 : 1);
     QImage banner = rgbSurface(w, h, 0xFFFFFFFF);
-    if (game.Sprite) fillBox(banner, 0, 0, w - 1, game.Height - 1, 0xFF000000);
+    if (game.Sprite) fillBox(banner, 0, 0, w - 1, h / 2 - 1, 0xFF000000);
     return banner;
 }
 
@@ -142,14 +152,14 @@ void BoardRenderer::ensureSurfaces(const Game& game) {
 }
 
 void BoardRenderer::putSprite(QImage& dst, int dx, int dy, int sx, int row, int maskRow, int w, int h) const {
-    blit(dst, dx, dy, KomaBmp, sx, maskRow * h, w, h, Rop::Or);
-    blit(dst, dx, dy, KomaBmp, sx, row * h, w, h, Rop::And);
+    blit(dst, dx, dy, KomaBmp, sx, pixelPos(maskRow, h), w, h, Rop::Or);
+    blit(dst, dx, dy, KomaBmp, sx, pixelPos(row, h), w, h, Rop::And);
 }
 
 void BoardRenderer::drawHand(const Game& game) {
     const int xs = game.XSize, ys = game.YSize;
     fillBox(banBk_, 0, 0, 200, 300, paletteColour(8));
-    fillBox(banBk_, game.HandX * xs, game.HandY * ys, xs - 1, ys - 1, paletteColour(1));
+    fillBox(banBk_, pixelPos(game.HandX, xs), pixelPos(game.HandY, ys), xs - 1, ys - 1, paletteColour(1));
     int last = std::min<int>(game.OkiCount, static_cast<int>(game.OkiList.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         KomaCode k = game.OkiList[static_cast<std::size_t>(i)];
@@ -158,10 +168,10 @@ void BoardRenderer::drawHand(const Game& game) {
         // The hand takes the picture column of class (k mod 16); a class without an entry
         // draws only its outline.
         const KomaInfo* info = game.infoOf(k % 16);
-        if (info != nullptr) putSprite(banBk_, x, y, info->Refer * xs, sideOf(k), sideOf(k) + 2, xs, ys);
+        if (info != nullptr) putSprite(banBk_, x, y, pixelPos(info->Refer, xs), sideOf(k), sideOf(k) + 2, xs, ys);
         outlineBox(banBk_, x, y, xs - 1, ys - 1, paletteColour(2));
     }
-    if (game.JoyInHand) outlineBox(banBk_, game.JoyX * xs, game.JoyY * ys, xs - 1, ys - 1, paletteColour(14));
+    if (game.JoyInHand) outlineBox(banBk_, pixelPos(game.JoyX, xs), pixelPos(game.JoyY, ys), xs - 1, ys - 1, paletteColour(14));
     okiKoma_.fill(paletteColour(8));
     blit(okiKoma_, 0, 0, banBk_, 0, 0, OkiKomaDrawWidth, OkiKomaDrawHeight, Rop::Copy);
 }
@@ -185,13 +195,15 @@ void BoardRenderer::drawRings(Game& game, int x, int y) {
 void BoardRenderer::drawBoard(Game& game) {
     const int xs = game.XSize, ys = game.YSize;
     blit(banBk_, 0, 0, BanBmp, 0, 0, banBk_.width(), banBk_.height(), Rop::Copy);
-    fillBox(banBk_, (game.SelX - 1) * xs, (game.SelY - 1) * ys, xs - 1, ys - 1,
-            paletteColour(game.Selecting ? 2 : 8));
-    fillBox(banBk_, (game.LastX - 1) * xs, (game.LastY - 1) * ys, xs - 1, ys - 1, paletteColour(3));
+    // Cell (x, y) starts at pixel ((x - 1) * XSize, (y - 1) * YSize).
+    auto left = [xs](std::int64_t x) { return pixelPos(x - 1, xs); };
+    auto top = [ys](std::int64_t y) { return pixelPos(y - 1, ys); };
+    fillBox(banBk_, left(game.SelX), top(game.SelY), xs - 1, ys - 1, paletteColour(game.Selecting ? 2 : 8));
+    fillBox(banBk_, left(game.LastX), top(game.LastY), xs - 1, ys - 1, paletteColour(3));
     for (int i = 1; i <= 3; ++i) {
         if (!game.MarkOn[static_cast<std::size_t>(i)]) continue;
-        fillBox(banBk_, (game.MarkX[static_cast<std::size_t>(i)] - 1) * xs + 5,
-                (game.MarkY[static_cast<std::size_t>(i)] - 1) * ys + 5, xs - 11, ys - 11, paletteColour(12 + i));
+        fillBox(banBk_, left(game.MarkX[static_cast<std::size_t>(i)]) + 5, top(game.MarkY[static_cast<std::size_t>(i)]) + 5,
+                xs - 11, ys - 11, paletteColour(12 + i));
     }
     for (int x = 1; x <= game.MaxX; ++x) {
         for (int y = 1; y <= game.MaxY; ++y) {
@@ -200,12 +212,13 @@ void BoardRenderer::drawBoard(Game& game) {
             if (game.Selecting && game.EasySelect && game.IsEnemy(x, y)) drawRings(game, x, y);
             KomaCode code = game.BanKoma(x, y);
             if (const KomaInfo* info = game.infoOf(code))
-                putSprite(banBk_, (x - 1) * xs, (y - 1) * ys, info->Refer * xs, sideOf(code), sideOf(code) + 2, xs, ys);
+                putSprite(banBk_, (x - 1) * xs, (y - 1) * ys, pixelPos(info->Refer, xs), sideOf(code), sideOf(code) + 2, xs,
+                          ys);
         }
     }
-    outlineBox(banBk_, (game.CurX - 1) * xs, (game.CurY - 1) * ys, xs - 1, ys - 1, paletteColour(6));
+    outlineBox(banBk_, left(game.CurX), top(game.CurY), xs - 1, ys - 1, paletteColour(6));
     if (!game.JoyInHand) {
-        int jx = (game.JoyX - 1) * xs, jy = (game.JoyY - 1) * ys;
+        int jx = left(game.JoyX), jy = top(game.JoyY);
         outlineBox(banBk_, jx + 1, jy + 1, xs - 3, ys - 3, paletteColour(6));
         outlineBox(banBk_, jx, jy, xs - 1, ys - 1, paletteColour(14));
         outlineBox(banBk_, jx - 1, jy - 1, xs + 1, ys + 1, paletteColour(6));
@@ -221,7 +234,7 @@ void BoardRenderer::WriteBan(Game& game) {
 
 void BoardRenderer::ThinkDisp(const Game& game, int n) {
     ensureSurfaces(game);
-    int sx = n * game.Width;
+    int sx = pixelPos(n, game.Width);
     if (game.Sprite) {
         blit(banFR_, game.Left, game.Top, tnkBMP, sx, 0, game.Width, game.Height, Rop::Or);
         blit(banFR_, game.Left, game.Top, tnkBMP, sx, game.Height, game.Width, game.Height, Rop::And);
