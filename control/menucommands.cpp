@@ -2,12 +2,12 @@
 
 #include "data/ini.h"
 
-#include <algorithm>
 #include "data/placementfile.h"
 #include "data/settings.h"
 #include "game/placement.h"
 #include "game/texts.h"
 #include "game/turnloop.h"
+#include <algorithm>
 
 namespace tv {
 
@@ -127,12 +127,18 @@ void MenuInf_Click(Game& game, Frontend& frontend, int index) {
 bool menuClick(Game& game, Frontend& frontend, const std::string& array, int index) {
     HandlerGuard guard(game);
     if (!guard.entered()) return true; // another command is still running: ignored
-    if (array == "MenuMain") MenuMain_Click(game, frontend, index);
-    else if (array == "MenuFile") MenuFile_Click(game, frontend, index);
-    else if (array == "MenuConn") MenuConn_Click(game, frontend, index);
-    else if (array == "MenuConf") MenuConf_Click(game, frontend, index);
-    else if (array == "MenuInf") MenuInf_Click(game, frontend, index);
-    else return false;
+    if (array == "MenuMain")
+        MenuMain_Click(game, frontend, index);
+    else if (array == "MenuFile")
+        MenuFile_Click(game, frontend, index);
+    else if (array == "MenuConn")
+        MenuConn_Click(game, frontend, index);
+    else if (array == "MenuConf")
+        MenuConf_Click(game, frontend, index);
+    else if (array == "MenuInf")
+        MenuInf_Click(game, frontend, index);
+    else
+        return false;
     return true;
 }
 

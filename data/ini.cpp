@@ -63,15 +63,11 @@ std::vector<Line> splitLines(const std::string& bytes) {
     return lines;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -157,8 +153,8 @@ std::optional<std::size_t> findSection(const std::vector<Line>& lines, const std
     return std::nullopt;
 }
 
-void setKey(std::vector<Line>& lines, const std::string& section, const std::string& key,
-            const std::string& value, const std::string& eol) {
+void setKey(std::vector<Line>& lines, const std::string& section, const std::string& key, const std::string& value,
+            const std::string& eol) {
     std::optional<std::size_t> header = findSection(lines, foldCase(section));
     if (!header) {
         if (!lines.empty() && lines.back().eol.empty()) lines.back().eol = eol;
@@ -179,13 +175,10 @@ void setKey(std::vector<Line>& lines, const std::string& section, const std::str
         insertAfter = i;
     }
     if (lines[insertAfter].eol.empty()) lines[insertAfter].eol = eol;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAfter + 1),
-                 Line{key + "=" + value, eol});
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAfter + 1), Line{key + "=" + value, eol});
 }
 
-bool hasLineBreak(const std::string& s) {
-    return s.find_first_of("\r\n") != std::string::npos;
-}
+bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -240,8 +233,7 @@ IniReader::IniReader(const std::string& path) {
     }
 }
 
-std::string IniReader::get(const std::string& section, const std::string& key,
-                           const std::string& def) const {
+std::string IniReader::get(const std::string& section, const std::string& key, const std::string& def) const {
     std::optional<std::string> s = utf8ToCp932(section);
     std::optional<std::string> k = utf8ToCp932(key);
     if (!s || !k) return def;
@@ -262,8 +254,7 @@ bool WriteIni(const std::string& file, const std::string& section,
     // Names and values that would break the line structure on reading back are refused,
     // as is anything CP932 cannot hold.
     std::string_view sectionName = trim(section);
-    if (sectionName.empty() || hasLineBreak(section) || section.find(']') != std::string::npos)
-        return false;
+    if (sectionName.empty() || hasLineBreak(section) || section.find(']') != std::string::npos) return false;
     std::optional<std::string> sectionBytes = utf8ToCp932(sectionName);
     if (!sectionBytes) return false;
     std::vector<std::pair<std::string, std::string>> encoded;
@@ -282,13 +273,11 @@ bool WriteIni(const std::string& file, const std::string& section,
     if (readFileBytes(file, bytes) == FileRead::Failed) return false;
     std::vector<Line> lines = splitLines(bytes);
     const std::string eol = newLineStyle(lines);
-    for (const auto& [key, value] : encoded)
-        setKey(lines, *sectionBytes, key, value, eol);
+    for (const auto& [key, value] : encoded) setKey(lines, *sectionBytes, key, value, eol);
 
     std::string out;
     out.reserve(bytes.size() + 64);
-    for (const Line& l : lines)
-        out += l.text + l.eol;
+    for (const Line& l : lines) out += l.text + l.eol;
     return replaceFileAtomically(file, out);
 }
 

@@ -29,11 +29,7 @@ constexpr std::int32_t AnyHigh = std::numeric_limits<std::int32_t>::max();
 char32_t nextCodePoint(const std::string& s, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char b = byte(i);
-    std::size_t len = b < 0x80           ? 1
-                      : (b >> 5) == 0x6  ? 2
-                      : (b >> 4) == 0xE  ? 3
-                      : (b >> 3) == 0x1E ? 4
-                                         : 0;
+    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
     if (len == 0 || i + len > s.size()) {
         ++i;
         return U'\uFFFD';
@@ -62,8 +58,8 @@ class DefinitionReader {
         return failed() ? def : ini_.get(section, key, def);
     }
 
-    std::int32_t integer(const std::string& section, const std::string& key, std::int32_t def,
-                         std::int32_t lo = AnyLow, std::int32_t hi = AnyHigh) {
+    std::int32_t integer(const std::string& section, const std::string& key, std::int32_t def, std::int32_t lo = AnyLow,
+                         std::int32_t hi = AnyHigh) {
         if (failed()) return def;
         std::string raw = ini_.get(section, key, std::to_string(def));
         std::optional<std::int32_t> v = parseInteger(raw);
@@ -72,8 +68,7 @@ class DefinitionReader {
             return def;
         }
         if (*v < lo || *v > hi) {
-            refuse(section, key, raw,
-                   "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+            refuse(section, key, raw, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
             return def;
         }
         return *v;
@@ -90,8 +85,7 @@ class DefinitionReader {
         return *v;
     }
 
-    void refuse(const std::string& section, const std::string& key, const std::string& value,
-                const std::string& why) {
+    void refuse(const std::string& section, const std::string& key, const std::string& value, const std::string& why) {
         if (failed()) return; // the first fault is the one reported
         error_ = LoadError{path_ + ": [" + section + "] " + key + " = \"" + value + "\" " + why};
     }
@@ -108,8 +102,7 @@ class DefinitionReader {
 // shorter row leaves the remaining cells open sea.
 void readTerrainRow(DefinitionReader& r, KomaDefinition& def, std::int32_t y) {
     const std::string key = "Y" + std::to_string(y);
-    const std::string row =
-        r.text("Ban", key, std::string(static_cast<std::size_t>(def.MaxX), '0'));
+    const std::string row = r.text("Ban", key, std::string(static_cast<std::size_t>(def.MaxX), '0'));
     std::size_t i = 0;
     for (std::int32_t x = 1; x <= def.MaxX && i < row.size(); ++x) {
         std::size_t start = i;
@@ -122,8 +115,8 @@ void readTerrainRow(DefinitionReader& r, KomaDefinition& def, std::int32_t y) {
             c = static_cast<unsigned char>(0xA1 + (cp - 0xFF61));
         } else {
             r.refuse("Ban", key, row,
-                     "holds \"" + row.substr(start, i - start) + "\" at column " +
-                         std::to_string(x) + ", which is not a single-byte character");
+                     "holds \"" + row.substr(start, i - start) + "\" at column " + std::to_string(x) +
+                         ", which is not a single-byte character");
             return;
         }
         def.AreaMap(x, y) = terrainValue(c);
@@ -136,8 +129,7 @@ void readBoard(DefinitionReader& r, KomaDefinition& def) {
     def.MaxX = r.integer("Ban", "MaxX", def.MaxX, 1, MaxBoardCells);
     def.MaxY = r.integer("Ban", "MaxY", def.MaxY, 1, MaxBoardCells);
     def.AreaMap = Grid(def.MaxX, def.MaxY);
-    for (std::int32_t y = 1; y <= def.MaxY && !r.failed(); ++y)
-        readTerrainRow(r, def, y);
+    for (std::int32_t y = 1; y <= def.MaxY && !r.failed(); ++y) readTerrainRow(r, def, y);
 }
 
 void readBanner(DefinitionReader& r, KomaDefinition& def) {
@@ -164,9 +156,8 @@ KomaInfo readClass(DefinitionReader& r, std::int32_t classNumber, std::int32_t c
     k.Tank = r.boolean(section, "Tank", false);
     k.Hikouki = r.boolean(section, "Hikouki", false);
     k.Alias = r.text(section, "Alias", k.Flying ? text::KindAircraft : text::KindShip);
-    k.Standings = parseStandings(
-        r.text(section, "Standings", std::string(static_cast<std::size_t>(classCount), '0')),
-        classCount);
+    k.Standings = parseStandings(r.text(section, "Standings", std::string(static_cast<std::size_t>(classCount), '0')),
+                                 classCount);
     return k;
 }
 
@@ -176,8 +167,7 @@ void readClasses(DefinitionReader& r, KomaDefinition& def) {
     for (std::size_t i = 0; i < def.StandingsMark.size(); ++i)
         def.StandingsMark[i] = r.text("Koma", "Standings" + std::to_string(i), "");
     def.KomaTable.clear();
-    for (std::int32_t i = 0; i <= def.Class && !r.failed(); ++i)
-        def.KomaTable.push_back(readClass(r, i, def.Class));
+    for (std::int32_t i = 0; i <= def.Class && !r.failed(); ++i) def.KomaTable.push_back(readClass(r, i, def.Class));
 }
 
 // One hexadecimal digit as these files write it: upper-case letters only.
@@ -196,8 +186,7 @@ std::int32_t terrainValue(unsigned char c) {
     // plus 1..9, 'P'..'U' are the computer's homeland (1) and '`'..'e' plain land (2).
     if (c <= 'F') return std::max(hexDigit(c), 0);
     const int d = c - 'F';
-    const unsigned char digits[2] = {static_cast<unsigned char>(49 + d / 16),
-                                     static_cast<unsigned char>(48 + d % 16)};
+    const unsigned char digits[2] = {static_cast<unsigned char>(49 + d / 16), static_cast<unsigned char>(48 + d % 16)};
     std::int32_t value = 0;
     for (unsigned char digit : digits) {
         int h = hexDigit(digit);

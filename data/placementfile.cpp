@@ -22,15 +22,13 @@ constexpr std::size_t RecordSize = 4;
 std::int32_t recordAt(std::string_view bytes, std::size_t index) {
     std::uint32_t v = 0;
     for (std::size_t b = 0; b < RecordSize; ++b)
-        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[index * RecordSize + b]))
-             << (8 * b);
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[index * RecordSize + b])) << (8 * b);
     return static_cast<std::int32_t>(v);
 }
 
 void appendRecord(std::string& bytes, std::int32_t value) {
     auto v = static_cast<std::uint32_t>(value);
-    for (std::size_t b = 0; b < RecordSize; ++b)
-        bytes.push_back(static_cast<char>((v >> (8 * b)) & 0xFF));
+    for (std::size_t b = 0; b < RecordSize; ++b) bytes.push_back(static_cast<char>((v >> (8 * b)) & 0xFF));
 }
 
 // Only codes the program itself puts on a board are accepted: 0, a player's piece or a
@@ -39,8 +37,7 @@ void appendRecord(std::string& bytes, std::int32_t value) {
 // code beyond 255 does not survive the side swap the opponent relies on).
 std::optional<PlacementProblem> checkCode(const Game& game, std::int32_t code) {
     if (code < 0 || code > 255) return PlacementProblem::BadCode;
-    if (classOf(code) > game.Class ||
-        static_cast<std::size_t>(classOf(code)) >= game.KomaTable.size())
+    if (classOf(code) > game.Class || static_cast<std::size_t>(classOf(code)) >= game.KomaTable.size())
         return PlacementProblem::UnknownClass;
     return std::nullopt;
 }
@@ -111,26 +108,20 @@ FileError fileErrorFromErrno(int err, const std::string& path) {
         return folderThere ? made(fileerror::FileNotFound, text::FileNotFound)
                            : made(fileerror::PathNotFound, text::FolderNotFound);
     }
-    case ENOTDIR:
-        return made(fileerror::PathNotFound, text::FolderNotFound);
+    case ENOTDIR: return made(fileerror::PathNotFound, text::FolderNotFound);
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY:
-        return made(fileerror::PermissionDenied, text::FileAccessDenied);
+    case ETXTBSY: return made(fileerror::PermissionDenied, text::FileAccessDenied);
     case ENOSPC:
-    case EDQUOT:
-        return made(fileerror::DiskFull, text::DiskFull);
+    case EDQUOT: return made(fileerror::DiskFull, text::DiskFull);
     case ENAMETOOLONG:
     case EISDIR:
     case ELOOP:
-    case EINVAL:
-        return made(fileerror::BadFileName, text::BadFileName);
+    case EINVAL: return made(fileerror::BadFileName, text::BadFileName);
     case EMFILE:
-    case ENFILE:
-        return made(fileerror::TooManyFiles, text::TooManyFiles);
-    default:
-        return made(fileerror::DeviceIO, text::FileIOError);
+    case ENFILE: return made(fileerror::TooManyFiles, text::TooManyFiles);
+    default: return made(fileerror::DeviceIO, text::FileIOError);
     }
 }
 
@@ -151,8 +142,7 @@ std::string encodePlacement(const Game& game) {
     std::string bytes;
     bytes.reserve(placementFileSize(game));
     for (int x = 1; x <= game.MaxX; ++x)
-        for (int y = 1; y <= game.MaxY; ++y)
-            appendRecord(bytes, game.BanKoma(x, y));
+        for (int y = 1; y <= game.MaxY; ++y) appendRecord(bytes, game.BanKoma(x, y));
     return bytes;
 }
 
@@ -193,15 +183,9 @@ void LoadPlacementFile(Game& game, Frontend& frontend) {
     std::optional<PlacementProblem> problem = applyPlacement(game, bytes);
     if (!problem) return;
     switch (*problem) {
-    case PlacementProblem::WrongLength:
-        refuse(frontend, text::CannotReadFile);
-        break;
-    case PlacementProblem::UnknownClass:
-        refuse(frontend, text::CannotReadFile, text::PlacementUnknownClass);
-        break;
-    case PlacementProblem::BadCode:
-        refuse(frontend, text::CannotReadFile, text::PlacementBadCode);
-        break;
+    case PlacementProblem::WrongLength: refuse(frontend, text::CannotReadFile); break;
+    case PlacementProblem::UnknownClass: refuse(frontend, text::CannotReadFile, text::PlacementUnknownClass); break;
+    case PlacementProblem::BadCode: refuse(frontend, text::CannotReadFile, text::PlacementBadCode); break;
     }
 }
 
@@ -216,14 +200,11 @@ void SavePlacementFile(Game& game, Frontend& frontend) {
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
-            return ShowFileError(frontend,
-                                 fileErrorFromErrno(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, path));
+            return ShowFileError(frontend, fileErrorFromErrno(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, path));
         auto size = static_cast<std::size_t>(st.st_size);
-        if (size != 0 && size != placementFileSize(game))
-            return refuse(frontend, text::CannotWriteFile);
+        if (size != 0 && size != placementFileSize(game)) return refuse(frontend, text::CannotWriteFile);
         // The rename below would replace even a file the player may not write to.
-        if (::access(target.c_str(), W_OK) != 0)
-            return ShowFileError(frontend, fileErrorFromErrno(errno, path));
+        if (::access(target.c_str(), W_OK) != 0) return ShowFileError(frontend, fileErrorFromErrno(errno, path));
     } else if (errno != ENOENT) {
         return ShowFileError(frontend, fileErrorFromErrno(errno, path));
     }

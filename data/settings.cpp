@@ -22,8 +22,8 @@ const char* boolWord(bool b) { return b ? "True" : "False"; }
 bool readBoolSetting(const IniReader& ini, Game& game, Frontend& frontend, const char* key, bool def) {
     std::string raw = ini.get(AppTitle, key, def ? "1" : "0");
     if (std::optional<bool> b = parseBoolean(raw)) return *b;
-    frontend.MsgBox(std::string(text::BadSettingValue) + text::CRLF + game.IniFile + ": [" +
-                        AppTitle + "] " + key + " = \"" + raw + "\"",
+    frontend.MsgBox(std::string(text::BadSettingValue) + text::CRLF + game.IniFile + ": [" + AppTitle + "] " + key +
+                        " = \"" + raw + "\"",
                     MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
     return def;
 }
@@ -58,8 +58,8 @@ bool WriteSettings(const Game& game) {
 
 bool ApplyKomaData(Game& game, Frontend& frontend) {
     if (std::optional<LoadError> error = LoadKomaDef(game, AppFile(game.programDir, game.KomaData))) {
-        frontend.MsgBox(std::string(text::BadDefinitionFile) + text::CRLF + error->message, MsgButtons::OK,
-                        AppTitle, MsgIcon::Critical);
+        frontend.MsgBox(std::string(text::BadDefinitionFile) + text::CRLF + error->message, MsgButtons::OK, AppTitle,
+                        MsgIcon::Critical);
         return false;
     }
     frontend.LoadPictures(game);
@@ -108,7 +108,8 @@ bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
 }
 
 void Form_Unload(const Game& game) {
-    if (!WriteSettings(game)) std::fprintf(stderr, "taravelle: could not write the settings file %s\n", game.IniFile.c_str());
+    if (!WriteSettings(game))
+        std::fprintf(stderr, "taravelle: could not write the settings file %s\n", game.IniFile.c_str());
 }
 
 } // namespace tv

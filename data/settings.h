@@ -15,10 +15,10 @@ namespace tv {
 inline constexpr const char* DefaultKomaData = "easy2.ini";
 
 struct StartupOptions {
-    std::string programDir;  // the folder holding the program, its definitions and pictures
-    std::string exeName;     // the executable's file name, e.g. "taravelle"
-    std::string commandLine; // the whole command-line text after the program name
-    std::uint32_t seed = 0;  // seeds the random generator (the application takes the clock)
+    std::string programDir;         // the folder holding the program, its definitions and pictures
+    std::string exeName;            // the executable's file name, e.g. "taravelle"
+    std::string commandLine;        // the whole command-line text after the program name
+    std::uint32_t seed = 0;         // seeds the random generator (the application takes the clock)
     UserStore* userStore = nullptr; // where an older version kept its settings; none: not looked for
 };
 

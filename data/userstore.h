@@ -16,8 +16,8 @@ class UserStore {
     virtual ~UserStore() = default;
 
     // The value, or def when the application, section or key is missing.
-    virtual std::string read(const std::string& app, const std::string& section,
-                             const std::string& key, const std::string& def) const = 0;
+    virtual std::string read(const std::string& app, const std::string& section, const std::string& key,
+                             const std::string& def) const = 0;
 
     // Removes one section of an application, or the application with all its sections.
     // Removing what is not there does nothing.
@@ -27,8 +27,7 @@ class UserStore {
 
 class MemoryUserStore : public UserStore {
   public:
-    void write(const std::string& app, const std::string& section, const std::string& key,
-               std::string value) {
+    void write(const std::string& app, const std::string& section, const std::string& key, std::string value) {
         entries_[app][section][key] = std::move(value);
     }
 
@@ -50,8 +49,7 @@ class MemoryUserStore : public UserStore {
         entries_.erase(app);
     }
 
-    std::optional<std::string> value(const std::string& app, const std::string& section,
-                                     const std::string& key) const {
+    std::optional<std::string> value(const std::string& app, const std::string& section, const std::string& key) const {
         auto a = entries_.find(app);
         if (a == entries_.end()) return std::nullopt;
         auto s = a->second.find(section);

@@ -62,14 +62,16 @@ void describe(Game& game, std::int16_t outcome, bool playerMove, KomaCode own, K
                                              (flies(game, enemy) ? t::DetailShotDownAircraft : t::DetailSankShip) +
                                              t::CRLF);
         else
-            setDetail(nameOf(game, own), std::string(t::DetailAgainstEnemy) + enemyKind + t::DetailBy + ownLoss + t::CRLF);
+            setDetail(nameOf(game, own),
+                      std::string(t::DetailAgainstEnemy) + enemyKind + t::DetailBy + ownLoss + t::CRLF);
         break;
     }
     case BothLost:
         game.ActionText = t::ActionBattle;
         game.OutcomeText = t::OutcomeBothLost;
         setDetail(nameOf(game, own), std::string(t::DetailAgainstEnemy) +
-                                         (flies(game, enemy) ? t::DetailTradedAircraft : t::DetailTradedShip) + t::CRLF);
+                                         (flies(game, enemy) ? t::DetailTradedAircraft : t::DetailTradedShip) +
+                                         t::CRLF);
         break;
     case Advance:
         game.OutcomeText.clear();
@@ -78,12 +80,11 @@ void describe(Game& game, std::int16_t outcome, bool playerMove, KomaCode own, K
             setDetail(nameOf(game, mover), t::DetailMoved);
         } else {
             game.ActionText = t::ActionEnemyAdvance;
-            game.DetailText = std::string(t::DetailEnemy) + (flies(game, mover) ? t::KindAircraft : t::KindShip) +
-                              t::DetailMoved;
+            game.DetailText =
+                std::string(t::DetailEnemy) + (flies(game, mover) ? t::KindAircraft : t::KindShip) + t::DetailMoved;
         }
         break;
-    default:
-        break; // codes the table should not hold have no words; the old texts stand
+    default: break; // codes the table should not hold have no words; the old texts stand
     }
 }
 

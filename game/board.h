@@ -64,8 +64,8 @@ class Grid {
   public:
     Grid() = default;
     Grid(int maxX, int maxY)
-        : maxX_(maxX), maxY_(maxY),
-          cells_(static_cast<std::size_t>(maxX + 2) * static_cast<std::size_t>(maxY + 2), 0) {}
+        : maxX_(maxX), maxY_(maxY), cells_(static_cast<std::size_t>(maxX + 2) * static_cast<std::size_t>(maxY + 2), 0) {
+    }
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x <= maxX_ + 1 && y <= maxY_ + 1; }
 
@@ -85,8 +85,7 @@ class Grid {
 
   private:
     std::size_t index(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(maxX_ + 2) +
-               static_cast<std::size_t>(x);
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(maxX_ + 2) + static_cast<std::size_t>(x);
     }
     int maxX_ = -2; // an unsized grid contains no cell at all
     int maxY_ = -2;

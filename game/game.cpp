@@ -26,8 +26,7 @@ void Game::adoptDefinition(KomaDefinition def) {
     BanKoma = Grid(MaxX, MaxY);
     MoveMap = Grid(MaxX, MaxY);
     MoveKeep = Grid(MaxX, MaxY);
-    AreaMap = def.AreaMap.maxX() == MaxX && def.AreaMap.maxY() == MaxY ? std::move(def.AreaMap)
-                                                                       : Grid(MaxX, MaxY);
+    AreaMap = def.AreaMap.maxX() == MaxX && def.AreaMap.maxY() == MaxY ? std::move(def.AreaMap) : Grid(MaxX, MaxY);
     Left = def.Left;
     Top = def.Top;
     Width = def.Width;

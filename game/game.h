@@ -121,7 +121,7 @@ struct Game {
 
     // --- settings ---
     std::string IniFile, KomaData;
-    std::string ComDlgFile; // the name the placement file dialogs propose
+    std::string ComDlgFile;           // the name the placement file dialogs propose
     std::vector<std::string> lstKoma; // the definition files offered in the menu, sorted
     bool MsgDisp = false, LogDisp = false, ApplyNow = false, EasySelect = false;
 
@@ -133,7 +133,7 @@ struct Game {
 
     // --- view state the rules change; the window mirrors it ---
     Layout layout;
-    std::string txtMsg;                 // the log text, newest entry first
+    std::string txtMsg; // the log text, newest entry first
     int txtMsgHeight = Layout::txtMsgDesignHeight;
     bool OkiKomaVisible = true;
     bool tmrThinkEnabled = false;

@@ -45,10 +45,14 @@ bool codePrompt(Game& game, Frontend& frontend) {
     namespace t = text;
     std::optional<std::string> answer = frontend.InputBox(t::CodePrompt, AppTitle, "");
     if (!answer) return false;
-    if (*answer == t::CodeFullMenus) setmode(game, false);
-    else if (*answer == t::CodeSimpleMenus) setmode(game, true);
-    else if (*answer == t::CodeDropPiece) dropPiece(game, frontend);
-    else return false;
+    if (*answer == t::CodeFullMenus)
+        setmode(game, false);
+    else if (*answer == t::CodeSimpleMenus)
+        setmode(game, true);
+    else if (*answer == t::CodeDropPiece)
+        dropPiece(game, frontend);
+    else
+        return false;
     return true;
 }
 

@@ -124,8 +124,7 @@ void pressButton2(Game& game, Frontend& frontend) {
 // A button acts once per press: its latch is set while the button is up and spent by
 // the press it lets through. Latches start spent, so a button already held when the
 // program starts must be released before it does anything.
-template <typename Action>
-void onPress(bool down, bool& latch, Action action) {
+template <typename Action> void onPress(bool down, bool& latch, Action action) {
     if (!down) {
         latch = true;
     } else if (latch) {

@@ -7,12 +7,12 @@ namespace tv {
 Menus Menus::initial() {
     namespace t = text;
     Menus m;
-    m.MenuMain = {{0, {t::MenuPlacement}},     {1, {t::MenuGame}},        {9, {t::MenuSettings}},
-                  {15, {t::MenuEasyStart}},    {16, {t::MenuEasyResign}}, {19, {t::MenuEasyStandings}},
+    m.MenuMain = {{0, {t::MenuPlacement}},  {1, {t::MenuGame}},        {9, {t::MenuSettings}},
+                  {15, {t::MenuEasyStart}}, {16, {t::MenuEasyResign}}, {19, {t::MenuEasyStandings}},
                   {20, {t::MenuSwitchMode}}};
-    m.MenuFile = {{0, {t::MenuLoadPlacement}},  {4, {t::MenuSavePlacement}}, {6, {t::Separator}},
-                  {7, {t::MenuRandomPlace}},    {8, {t::MenuEndPlacement}},  {10, {t::MenuBackToPlacement}},
-                  {11, {t::Separator}},         {12, {t::MenuExit}}};
+    m.MenuFile = {{0, {t::MenuLoadPlacement}}, {4, {t::MenuSavePlacement}}, {6, {t::Separator}},
+                  {7, {t::MenuRandomPlace}},   {8, {t::MenuEndPlacement}},  {10, {t::MenuBackToPlacement}},
+                  {11, {t::Separator}},        {12, {t::MenuExit}}};
     m.MenuConn = {{0, {t::MenuStartFirst, true, false}},
                   {1, {t::MenuStartSecond, true, false}},
                   {2, {t::Separator}},

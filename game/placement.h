@@ -32,8 +32,8 @@ int freeZoneCells(const Game& game, std::int32_t zone);
 void RandomPlace(Game& game, std::vector<std::int32_t>& list, std::int32_t count, std::int32_t zone, bool enemy);
 
 // The commands of the placement phase.
-void RandomPlacement(Game& game, Frontend& frontend);         // the rest of the hand at random
-void EndPlacement(Game& game, Frontend& frontend);            // close the hand, asking if pieces are left
+void RandomPlacement(Game& game, Frontend& frontend);             // the rest of the hand at random
+void EndPlacement(Game& game, Frontend& frontend);                // close the hand, asking if pieces are left
 void StartGame(Game& game, Frontend& frontend, bool playerFirst); // drop the computer's pieces and play
 
 } // namespace tv

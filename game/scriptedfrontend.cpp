@@ -34,8 +34,7 @@ void ScriptedFrontend::record(BoxRecord r) {
     if (onBox) onBox(boxes.back());
 }
 
-MsgResult ScriptedFrontend::MsgBox(const std::string& text, MsgButtons buttons, const std::string& caption,
-                                   MsgIcon) {
+MsgResult ScriptedFrontend::MsgBox(const std::string& text, MsgButtons buttons, const std::string& caption, MsgIcon) {
     // The buttons a box offers, first one being the answer when nothing is queued.
     std::vector<MsgResult> offered;
     switch (buttons) {

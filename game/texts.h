@@ -73,7 +73,8 @@ inline constexpr const char* CannotMove = "移動できません";
 
 // Placement
 inline constexpr const char* AskEndPlacement = "配置されていないこまがありますがよろしいですか？";
-inline constexpr const char* PlayerZoneTooSmall = "自軍の配置区域に空きが足りないため、こまをランダムに配置できません。";
+inline constexpr const char* PlayerZoneTooSmall =
+    "自軍の配置区域に空きが足りないため、こまをランダムに配置できません。";
 inline constexpr const char* EnemyZoneTooSmall = "敵軍の配置区域に空きが足りないため、ゲームを開始できません。";
 
 // End of game
@@ -111,7 +112,8 @@ inline constexpr const char* CannotWriteFile = "ファイルに書き込めま�
 inline constexpr const char* MigrationMaker = "\"Orvelo\"";
 inline constexpr const char* MigrationQuestion =
     "以前のバージョンの設定が見つかりました。\r\n\r\n'はい(YES)'->設定を受け継ぐ\r\n'いいえ(NO)'->初期設定に戻す\r\n"
-    "'キャンセル(CANCEL)'->見なかったことにする\r\n\r\n注意：こまデータファイルは互換性がありませんので受け継がれません";
+    "'キャンセル(CANCEL)'->"
+    "見なかったことにする\r\n\r\n注意：こまデータファイルは互換性がありませんので受け継がれません";
 inline constexpr const char* MigrationDone = "データを移行しました";
 inline constexpr const char* MigrationDropped = "レジストリ中のTaravelleの設定は削除しました";
 

@@ -63,8 +63,7 @@ void listTargets(Game& game, CandInfo& entry, int x, int y) {
 template <class Visit> bool forEachCapture(Game& game, Visit visit) {
     for (int i = 1; i <= TableSize; ++i) {
         const CandInfo& entry = game.Cand[static_cast<std::size_t>(i)];
-        if (entry.KomaX == 0 || !think::holdsComputerPiece(game, entry.KomaX, entry.KomaY))
-            continue;
+        if (entry.KomaX == 0 || !think::holdsComputerPiece(game, entry.KomaX, entry.KomaY)) continue;
         for (int j = 1; j <= TableSize; ++j) {
             const auto slot = static_cast<std::size_t>(j);
             if (entry.TX[slot] == 0) continue;
@@ -121,8 +120,7 @@ void thinkUnansweredCapture(Game& game, Frontend& frontend) {
 // taken whatever it costs.
 void thinkLandingVictim(Game& game, Frontend& frontend) {
     const bool moved = forEachCapture(game, [&](int i, int tx, int ty) {
-        return game.IsLanding(tx, ty) && game.IsMine(tx, ty) &&
-               commitCapture(game, frontend, i, tx, ty);
+        return game.IsLanding(tx, ty) && game.IsMine(tx, ty) && commitCapture(game, frontend, i, tx, ty);
     });
     if (!moved) game.ThinkPhase = 5;
 }

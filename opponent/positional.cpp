@@ -32,9 +32,7 @@ constexpr int ReferTorpedoBomber = 13;
 
 // The largest whole number not greater than v. The products of a draw with the small
 // factors used here are exact in double precision.
-int intOf(double v) {
-    return static_cast<int>(std::floor(v));
-}
+int intOf(double v) { return static_cast<int>(std::floor(v)); }
 
 // ---- phase 0: aircraft ----
 
@@ -169,8 +167,7 @@ bool tryAdvance(Game& game, Frontend& frontend, int x, int y) {
     const bool landing = game.IsLanding(x, y);
     selectAt(game, x, y, true);
     int dx = intOf(3.0 * static_cast<double>(game.Rnd())) - 1;
-    int dy =
-        intOf(static_cast<double>(think::moveOf(game, code)) * static_cast<double>(game.Rnd())) + 1;
+    int dy = intOf(static_cast<double>(think::moveOf(game, code)) * static_cast<double>(game.Rnd())) + 1;
     // Keep to the middle of the chart: no further out from the outer columns.
     if (dx > 0 && x > 8) dx = -dx;
     if (dx < 0 && x < 4) dx = -dx;
@@ -251,12 +248,10 @@ void thinkRandomAdvance(Game& game, Frontend& frontend) {
             const KomaCode code = game.BanKoma(x, y);
             if (referOf(game, code) == ReferMinefield) continue;
             if (crowd <= 20) crowd = 0;
-            const int threshold =
-                (code - EnemyFlag) - y + intOf(5.0 * static_cast<double>(game.Rnd()));
+            const int threshold = (code - EnemyFlag) - y + intOf(5.0 * static_cast<double>(game.Rnd()));
             int score = intOf(50.0 * static_cast<double>(game.Rnd()) - crowd);
-            if (y == 10 && !game.IsLanding(x, y))
-                score -= 30;                   // ships hold back short of the player's zone
-            if (x == 4 || x == 8) score += 10; // the two lanes through the islands
+            if (y == 10 && !game.IsLanding(x, y)) score -= 30; // ships hold back short of the player's zone
+            if (x == 4 || x == 8) score += 10;                 // the two lanes through the islands
             if (threshold <= score && tryAdvance(game, frontend, x, y)) return;
         }
     }

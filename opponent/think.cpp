@@ -28,38 +28,20 @@ void tmrThink_Timer(Game& game, Frontend& frontend) {
     if (game.PlayerTurn) return;
 
     switch (game.ThinkPhase) {
-    case 9:
-        thinkClear(game);
-        break;
-    case 0:
-        thinkAircraft(game, frontend);
-        break;
-    case 1:
-        thinkCollect(game);
-        break;
-    case 2:
-        thinkSafeCapture(game, frontend);
-        break;
-    case 3:
-        thinkUnansweredCapture(game, frontend);
-        break;
-    case 4:
-        thinkLandingVictim(game, frontend);
-        break;
-    case 5:
-        thinkHuntersAndTransports(game, frontend);
-        break;
-    case 8:
-        thinkRandomAdvance(game, frontend);
-        break;
-    default:
-        break; // no such phase: the machine stands still
+    case 9: thinkClear(game); break;
+    case 0: thinkAircraft(game, frontend); break;
+    case 1: thinkCollect(game); break;
+    case 2: thinkSafeCapture(game, frontend); break;
+    case 3: thinkUnansweredCapture(game, frontend); break;
+    case 4: thinkLandingVictim(game, frontend); break;
+    case 5: thinkHuntersAndTransports(game, frontend); break;
+    case 8: thinkRandomAdvance(game, frontend); break;
+    default: break; // no such phase: the machine stands still
     }
 }
 
 void thinkClear(Game& game) {
-    for (int i = 1; i <= think::TableSize; ++i)
-        game.Cand[static_cast<std::size_t>(i)] = CandInfo{};
+    for (int i = 1; i <= think::TableSize; ++i) game.Cand[static_cast<std::size_t>(i)] = CandInfo{};
     game.ThinkPhase = 0;
 }
 
@@ -69,8 +51,7 @@ bool commitCapture(Game& game, Frontend& frontend, int entry, int tx, int ty) {
     // A table filled before the player ended a game can name a cell that now holds one
     // of the player's pieces or nothing: selecting that on the computer's behalf would
     // turn a player's piece into a class that does not exist.
-    if (!think::holdsComputerPiece(game, cand.KomaX, cand.KomaY) || !game.InBoard(tx, ty))
-        return false;
+    if (!think::holdsComputerPiece(game, cand.KomaX, cand.KomaY) || !game.InBoard(tx, ty)) return false;
 
     game.CurX = cand.KomaX;
     game.CurY = cand.KomaY;

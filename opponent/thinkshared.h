@@ -25,16 +25,12 @@ inline std::int32_t moveOf(const Game& game, KomaCode code) {
 
 // Whether (x, y) is a playing cell holding a computer piece: the only kind of cell the
 // opponent selects on its own behalf.
-inline bool holdsComputerPiece(const Game& game, int x, int y) {
-    return game.InBoard(x, y) && game.IsEnemy(x, y);
-}
+inline bool holdsComputerPiece(const Game& game, int x, int y) { return game.InBoard(x, y) && game.IsEnemy(x, y); }
 
 // Whether the selected piece may be moved to (x, y). Only playing cells count: a cell
 // off the board (an aim inherited from the hand pointer, a step beyond the last row) is
 // never a destination, even where a stray mark could sit on the ring.
-inline bool canMoveTo(const Game& game, int x, int y) {
-    return game.InBoard(x, y) && game.MoveMap(x, y) > 0;
-}
+inline bool canMoveTo(const Game& game, int x, int y) { return game.InBoard(x, y) && game.MoveMap(x, y) > 0; }
 
 // What would stand on the defender's cell if attacker met defender, asked through the
 // two scratch cells so no playing cell changes.

@@ -69,7 +69,8 @@ struct Bmp {
         b.bits = static_cast<int>(le(b.bytes, 28, 2));
         b.offset = le(b.bytes, 10, 4);
         b.stride = (static_cast<std::size_t>(b.width) * 3 + 3) / 4 * 4;
-        if (b.bits != 24 || b.bytes.size() < b.offset + b.stride * static_cast<std::size_t>(b.height)) return std::nullopt;
+        if (b.bits != 24 || b.bytes.size() < b.offset + b.stride * static_cast<std::size_t>(b.height))
+            return std::nullopt;
         return b;
     }
 

@@ -33,12 +33,12 @@ TEST(CellTests, SideAndAbilityByCode) {
         bool mine, enemy, flying, undersea, tank, hikouki;
     };
     const Case cases[] = {
-        {0, false, false, false, false, false, false},   // empty: class 0's abilities
-        {1, true, false, true, false, false, false},     {2, true, false, false, true, false, false},
+        {0, false, false, false, false, false, false}, // empty: class 0's abilities
+        {1, true, false, true, false, false, false},       {2, true, false, false, true, false, false},
         {3 + 128, false, true, false, false, true, false}, {4 + 128, false, true, false, false, false, true},
-        {127, true, false, false, false, false, false},  // a player's code without a class entry
-        {128, false, true, false, false, false, false},  // a computer piece of class 0
-        {-5, false, false, false, false, false, false},  // outside data: no side, no ability
+        {127, true, false, false, false, false, false}, // a player's code without a class entry
+        {128, false, true, false, false, false, false}, // a computer piece of class 0
+        {-5, false, false, false, false, false, false}, // outside data: no side, no ability
     };
     for (const Case& c : cases) {
         g.BanKoma(2, 2) = c.code;

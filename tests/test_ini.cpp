@@ -32,9 +32,7 @@ class IniFiles : public ::testing::Test {
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
-    static void put(const std::string& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
+    static void put(const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
     static std::string get(const std::string& p) {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream s;
@@ -43,8 +41,7 @@ class IniFiles : public ::testing::Test {
     }
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -54,8 +51,7 @@ class IniFiles : public ::testing::Test {
 
 std::string repeat(const std::string& s, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
+    for (int i = 0; i < n; ++i) out += s;
     return out;
 }
 
@@ -122,8 +118,7 @@ TEST(ReadIni, FollowsPrivateProfileRules) {
     ASSERT_TRUE(ini.exists());
     for (const Case& c : cases) {
         EXPECT_EQ(ini.get(c.section, c.key, "<def>"), c.expected) << c.section << "/" << c.key;
-        EXPECT_EQ(ReadIni(c.section, c.key, "<def>", ReadFixture), c.expected)
-            << c.section << "/" << c.key;
+        EXPECT_EQ(ReadIni(c.section, c.key, "<def>", ReadFixture), c.expected) << c.section << "/" << c.key;
     }
 }
 
@@ -149,13 +144,11 @@ TEST_F(IniFiles, ValuesAreCutAt254BytesOnDiskWithoutSplittingACharacter) {
         {"x" + repeat("\xB1", 252) + kan, "x" + repeat("ｱ", 252)},
     };
     std::string file;
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        file += "K" + std::to_string(i) + "=" + cases[i].cp932 + "\r\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i) file += "K" + std::to_string(i) + "=" + cases[i].cp932 + "\r\n";
     put(path("long.ini"), "[S]\r\n" + file);
     IniReader ini(path("long.ini"));
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(ini.get("S", "K" + std::to_string(i), "<def>"), cases[i].expected)
-            << "case " << i;
+        EXPECT_EQ(ini.get("S", "K" + std::to_string(i), "<def>"), cases[i].expected) << "case " << i;
 }
 
 // --- Writing -----------------------------------------------------------------------------
@@ -192,16 +185,8 @@ TEST_F(IniFiles, WriteIniChangesOnlyWhatItWrites) {
          "B",
          {{"k", "v"}},
          "[A]\r\nx=1\r\n; c\r\n[B]\r\nk=v\r\n"},
-        {"last line without a break",
-         "[A]\r\nx=1",
-         "B",
-         {{"k", "v"}},
-         "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
-        {"key added to a last line without a break",
-         "[A]\nx=1",
-         "A",
-         {{"y", "2"}},
-         "[A]\nx=1\ny=2\n"},
+        {"last line without a break", "[A]\r\nx=1", "B", {{"k", "v"}}, "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+        {"key added to a last line without a break", "[A]\nx=1", "A", {{"y", "2"}}, "[A]\nx=1\ny=2\n"},
         {"each line keeps its own ending",
          "[A]\nx=1\r\ny=2\n",
          "A",
@@ -225,10 +210,8 @@ TEST_F(IniFiles, WriteIniChangesOnlyWhatItWrites) {
         if (c.before) put(file, *c.before);
         ASSERT_TRUE(WriteIni(file, c.section, c.values)) << c.name;
         EXPECT_EQ(get(file), c.after) << c.name;
-        for (const auto& [key, value] : c.values)
-            EXPECT_EQ(ReadIni(c.section, key, "<def>", file), value) << c.name;
-        EXPECT_EQ(listing(), std::vector<std::string>{"w.ini"})
-            << c.name; // no temporary left behind
+        for (const auto& [key, value] : c.values) EXPECT_EQ(ReadIni(c.section, key, "<def>", file), value) << c.name;
+        EXPECT_EQ(listing(), std::vector<std::string>{"w.ini"}) << c.name; // no temporary left behind
     }
 }
 

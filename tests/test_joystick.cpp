@@ -16,9 +16,9 @@
 namespace tv {
 namespace {
 
-constexpr std::uint32_t Low = 0;       // full left or full up
-constexpr std::uint32_t Mid = 32768;   // centre
-constexpr std::uint32_t High = 65535;  // full right or full down
+constexpr std::uint32_t Low = 0;        // full left or full up
+constexpr std::uint32_t Mid = 32768;    // centre
+constexpr std::uint32_t High = 65535;   // full right or full down
 constexpr std::uint32_t B1 = 1, B2 = 2; // button bits
 
 // A board w x h of open sea whose two bottom rows are the player's zone, one class that
@@ -91,13 +91,13 @@ TEST(JoyPoll, StickHeldMovesOneCellPerPollAndStopsAtTheEdge) {
         int startX, startY, polls, endX, endY;
     };
     const Case cases[] = {
-        {12, 5, High, Mid, 1, 1, 10, 11, 1},  // one second to the right: ten cells
-        {11, 5, High, Mid, 1, 1, 10, 11, 1},  // the tenth step reaches the last column
-        {6, 5, High, Mid, 1, 1, 10, 6, 1},    // stops at MaxX
-        {6, 5, Low, Mid, 6, 3, 10, 1, 3},     // stops at column 1
-        {6, 5, Mid, High, 2, 1, 10, 2, 5},    // stops at MaxY
-        {6, 5, Mid, Low, 2, 5, 10, 2, 1},     // stops at row 1
-        {6, 5, High, High, 1, 1, 3, 4, 4},    // diagonal: both axes at once
+        {12, 5, High, Mid, 1, 1, 10, 11, 1}, // one second to the right: ten cells
+        {11, 5, High, Mid, 1, 1, 10, 11, 1}, // the tenth step reaches the last column
+        {6, 5, High, Mid, 1, 1, 10, 6, 1},   // stops at MaxX
+        {6, 5, Low, Mid, 6, 3, 10, 1, 3},    // stops at column 1
+        {6, 5, Mid, High, 2, 1, 10, 2, 5},   // stops at MaxY
+        {6, 5, Mid, Low, 2, 5, 10, 2, 1},    // stops at row 1
+        {6, 5, High, High, 1, 1, 3, 4, 4},   // diagonal: both axes at once
         {6, 5, Low, High, 4, 1, 2, 2, 3},
     };
     for (const Case& c : cases) {
@@ -172,8 +172,8 @@ TEST(JoyPoll, EachButtonActsOncePerPressAndNotWhenHeldFromTheStart) {
         std::size_t actions;
     };
     const Case cases[] = {
-        {B1, "0111", 1},   {B1, "01101", 2}, {B1, "0101010", 3}, {B1, "111", 0},
-        {B1, "1101", 1},   {B2, "0111", 1},  {B2, "01101", 2},   {B2, "111", 0},
+        {B1, "0111", 1}, {B1, "01101", 2}, {B1, "0101010", 3}, {B1, "111", 0},
+        {B1, "1101", 1}, {B2, "0111", 1},  {B2, "01101", 2},   {B2, "111", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "button " << c.button << " " << c.downs);
@@ -343,8 +343,8 @@ TEST(JoyPoll, HandCursorStaysOnPieces) {
         {0, 0, 0, High, High, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.pieces << " pieces from (" << c.fromX << "," << c.fromY << ") X " << c.x
-                                        << " Y " << c.y);
+        SCOPED_TRACE(::testing::Message()
+                     << c.pieces << " pieces from (" << c.fromX << "," << c.fromY << ") X " << c.x << " Y " << c.y);
         Game g = joyGame(5, 5, true);
         ScriptedFrontend fe;
         fillHand(g, c.pieces);
@@ -470,8 +470,10 @@ TEST_F(SdlJoystickTest, VirtualStickReadsOnTheGamesScaleUntilUnplugged) {
         std::uint32_t X, Y, buttons;
     };
     const Case cases[] = {
-        {-32768, 32767, 0, 0, 0, 0, 65535, 0}, {0, 0, 1, 0, 0, 32768, 32768, 1},
-        {32767, -32768, 0, 1, 0, 65535, 0, 2}, {1000, -1000, 1, 1, 1, 33768, 31768, 3}, // a third button is not read
+        {-32768, 32767, 0, 0, 0, 0, 65535, 0},
+        {0, 0, 1, 0, 0, 32768, 32768, 1},
+        {32767, -32768, 0, 1, 0, 65535, 0, 2},
+        {1000, -1000, 1, 1, 1, 33768, 31768, 3}, // a third button is not read
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "axes " << c.x << "," << c.y);

@@ -50,17 +50,15 @@ void expectRingZero(const Grid& g, int maxX, int maxY) {
 
 std::vector<std::int32_t> row(const Grid& g, int y, int maxX) {
     std::vector<std::int32_t> r;
-    for (int x = 1; x <= maxX; ++x)
-        r.push_back(g(x, y));
+    for (int x = 1; x <= maxX; ++x) r.push_back(g(x, y));
     return r;
 }
 
 // Everything a load may change, copied so two moments of a game can be compared.
 auto definitionState(const Game& g) {
-    return std::make_tuple(g.MaxX, g.MaxY, g.XSize, g.YSize, g.Class, g.KomaTable, g.BanKoma,
-                           g.AreaMap, g.MoveMap, g.MoveKeep, g.BanBitmap, g.FieldBitmap,
-                           g.ThinkBitmap, g.Left, g.Top, g.Width, g.Height, g.ChangeTime,
-                           g.ImageNumber, g.Sprite, g.StandingsDisp, g.StandingsMark);
+    return std::make_tuple(g.MaxX, g.MaxY, g.XSize, g.YSize, g.Class, g.KomaTable, g.BanKoma, g.AreaMap, g.MoveMap,
+                           g.MoveKeep, g.BanBitmap, g.FieldBitmap, g.ThinkBitmap, g.Left, g.Top, g.Width, g.Height,
+                           g.ChangeTime, g.ImageNumber, g.Sprite, g.StandingsDisp, g.StandingsMark);
 }
 
 } // namespace
@@ -107,8 +105,7 @@ TEST(ParseInteger, AcceptsOnlySignedDecimalWithin32Bits) {
         {"1 ", std::nullopt},
         {"１", std::nullopt}, // full-width digit
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(parseInteger(text), expected) << '"' << text << '"';
+    for (const auto& [text, expected] : cases) EXPECT_EQ(parseInteger(text), expected) << '"' << text << '"';
 }
 
 TEST(ParseBoolean, AcceptsNumbersAndTheTwoWords) {
@@ -121,18 +118,16 @@ TEST(ParseBoolean, AcceptsNumbersAndTheTwoWords) {
         {"yes", std::nullopt}, {"T", std::nullopt},
         {"1.0", std::nullopt}, {"True ", std::nullopt},
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(parseBoolean(text), expected) << '"' << text << '"';
+    for (const auto& [text, expected] : cases) EXPECT_EQ(parseBoolean(text), expected) << '"' << text << '"';
 }
 
 TEST(ParseStandings, OneEntryPerCharacterPaddedWithZero) {
     const std::pair<const char*, std::vector<std::int32_t>> cases[] = {
         {"3301", {3, 3, 0, 1}}, {"33", {3, 3, 0, 0}},     {"3x1", {3, 0, 1, 0}},
         {"", {0, 0, 0, 0}},     {"330129", {3, 3, 0, 1}}, // characters past Class + 1 are not read
-        {"３3", {0, 3, 0, 0}}, // a full-width digit is one character, and not a digit
+        {"３3", {0, 3, 0, 0}},                            // a full-width digit is one character, and not a digit
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(parseStandings(text, 3), expected) << '"' << text << '"';
+    for (const auto& [text, expected] : cases) EXPECT_EQ(parseStandings(text, 3), expected) << '"' << text << '"';
 }
 
 // --- Whole files -------------------------------------------------------------------------
@@ -141,23 +136,19 @@ TEST(KomaDefinition, MissingFileGivesTheDefaultSet) {
     KomaDefinition def;
     def.MaxX = 3; // whatever was there before must not leak into the result
     def.KomaTable.resize(4);
-    ASSERT_EQ(readKomaDefinition(std::string(TV_TEST_DATA) + "/komadef/no-such-file.ini", def),
-              std::nullopt);
+    ASSERT_EQ(readKomaDefinition(std::string(TV_TEST_DATA) + "/komadef/no-such-file.ini", def), std::nullopt);
 
     EXPECT_EQ(std::tie(def.BanBitmap, def.FieldBitmap, def.ThinkBitmap),
               std::make_tuple("dbgkoma.bmp", "field.jpg", "sikou.bmp"));
-    EXPECT_EQ(std::tie(def.XSize, def.YSize, def.MaxX, def.MaxY, def.Class),
-              std::make_tuple(40, 40, 11, 11, 0));
-    EXPECT_EQ(std::tie(def.Left, def.Top, def.Width, def.Height, def.ChangeTime, def.ImageNumber,
-                       def.Sprite),
+    EXPECT_EQ(std::tie(def.XSize, def.YSize, def.MaxX, def.MaxY, def.Class), std::make_tuple(40, 40, 11, 11, 0));
+    EXPECT_EQ(std::tie(def.Left, def.Top, def.Width, def.Height, def.ChangeTime, def.ImageNumber, def.Sprite),
               std::make_tuple(0, 207, 440, 27, 10, 2, false));
     EXPECT_TRUE(def.AreaMap == Grid(11, 11)); // open sea everywhere
     EXPECT_EQ(def.StandingsDisp, "");
     EXPECT_EQ(def.StandingsMark, (std::array<std::string, 5>{}));
     // Landing, Flying, Undersea, Tank, Hikouki, Name, pNumber, eNumber, Move, Refer, Standings,
     // Alias
-    const std::vector<KomaInfo> table = {
-        {false, false, false, false, false, "", 0, 0, 0, 0, {0}, "艦船"}};
+    const std::vector<KomaInfo> table = {{false, false, false, false, false, "", 0, 0, 0, 0, {0}, "艦船"}};
     EXPECT_EQ(def.KomaTable, table);
 }
 
@@ -167,20 +158,15 @@ TEST(KomaDefinition, ReadsACompleteFile) {
 
     EXPECT_EQ(std::tie(game.BanBitmap, game.FieldBitmap, game.ThinkBitmap),
               std::make_tuple("koma.bmp", "umi.jpg", "kangae.bmp"));
-    EXPECT_EQ(std::tie(game.XSize, game.YSize, game.MaxX, game.MaxY),
-              std::make_tuple(32, 30, 5, 4));
+    EXPECT_EQ(std::tie(game.XSize, game.YSize, game.MaxX, game.MaxY), std::make_tuple(32, 30, 5, 4));
     EXPECT_EQ(row(game.AreaMap, 1, 5), (std::vector<std::int32_t>{1, 1, 2, 1, 1})); // PPaPP
     EXPECT_EQ(row(game.AreaMap, 2, 5), (std::vector<std::int32_t>{8, 8, 8, 8, 8}));
-    EXPECT_EQ(row(game.AreaMap, 3, 5),
-              (std::vector<std::int32_t>{0, 7, 0, 0, 2})); // 0ｱ00a, ｱ = 0xB1
-    EXPECT_EQ(row(game.AreaMap, 4, 5),
-              (std::vector<std::int32_t>{17, 17, 17, 17, 17})); // longer than MaxX
+    EXPECT_EQ(row(game.AreaMap, 3, 5), (std::vector<std::int32_t>{0, 7, 0, 0, 2}));      // 0ｱ00a, ｱ = 0xB1
+    EXPECT_EQ(row(game.AreaMap, 4, 5), (std::vector<std::int32_t>{17, 17, 17, 17, 17})); // longer than MaxX
     expectRingZero(game.AreaMap, 5, 4);
-    for (const Grid* g : {&game.BanKoma, &game.MoveMap, &game.MoveKeep})
-        EXPECT_TRUE(*g == Grid(5, 4));
+    for (const Grid* g : {&game.BanKoma, &game.MoveMap, &game.MoveKeep}) EXPECT_TRUE(*g == Grid(5, 4));
 
-    EXPECT_EQ(std::tie(game.Left, game.Top, game.Width, game.Height, game.ChangeTime,
-                       game.ImageNumber, game.Sprite),
+    EXPECT_EQ(std::tie(game.Left, game.Top, game.Width, game.Height, game.ChangeTime, game.ImageNumber, game.Sprite),
               std::make_tuple(5, 100, 200, 20, 7, 3, true));
     EXPECT_EQ(game.Class, 2);
     EXPECT_EQ(game.StandingsDisp, "勝敗表");
@@ -212,14 +198,12 @@ TEST_F(DefinitionFiles, TerrainRowsCountTheFirstMaxXCharacters) {
         {4, "ｦｧﾟ7", {112, 113, 0, 7}}, // half-width katakana as bytes 0xA6, 0xA7, 0xDF
     };
     for (const Case& c : cases) {
-        std::string file = write(
-            "row.ini", "[Ban]\nMaxX=" + std::to_string(c.maxX) + "\nMaxY=2\nY1=" + c.text +
-                           "\nY2=" + std::string(static_cast<std::size_t>(c.maxX), 'F') + "\n");
+        std::string file = write("row.ini", "[Ban]\nMaxX=" + std::to_string(c.maxX) + "\nMaxY=2\nY1=" + c.text +
+                                                "\nY2=" + std::string(static_cast<std::size_t>(c.maxX), 'F') + "\n");
         KomaDefinition def;
         ASSERT_EQ(readKomaDefinition(file, def), std::nullopt) << c.text;
         EXPECT_EQ(row(def.AreaMap, 1, c.maxX), c.cells) << c.text;
-        EXPECT_EQ(row(def.AreaMap, 2, c.maxX),
-                  std::vector<std::int32_t>(static_cast<std::size_t>(c.maxX), 15));
+        EXPECT_EQ(row(def.AreaMap, 2, c.maxX), std::vector<std::int32_t>(static_cast<std::size_t>(c.maxX), 15));
         EXPECT_EQ(def.AreaMap.maxX(), c.maxX);
         expectRingZero(def.AreaMap, c.maxX, 2);
     }
@@ -268,8 +252,7 @@ TEST_F(DefinitionFiles, MalformedValuesAreRefusedAndTheGameIsLeftAlone) {
 
         std::optional<LoadError> error = LoadKomaDef(game, file);
         ASSERT_TRUE(error.has_value()) << c.section << " " << c.key << "=" << c.value;
-        EXPECT_EQ(error->message,
-                  file + ": [" + section + "] " + c.key + " = \"" + c.value + "\" " + c.why);
+        EXPECT_EQ(error->message, file + ": [" + section + "] " + c.key + " = \"" + c.value + "\" " + c.why);
         EXPECT_TRUE(definitionState(game) == before) << c.section << " " << c.key << "=" << c.value;
     }
 }
@@ -282,6 +265,5 @@ TEST(KomaDefinition, ALoadEmptiesTheBoard) {
     game.MoveKeep(2, 1) = 1;
     game.BanKoma(0, 0) = 5; // the scratch cell in the ring
     ASSERT_EQ(LoadKomaDef(game, GoodFixture), std::nullopt);
-    for (const Grid* g : {&game.BanKoma, &game.MoveMap, &game.MoveKeep})
-        EXPECT_TRUE(*g == Grid(5, 4));
+    for (const Grid* g : {&game.BanKoma, &game.MoveMap, &game.MoveKeep}) EXPECT_TRUE(*g == Grid(5, 4));
 }

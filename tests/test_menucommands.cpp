@@ -19,9 +19,9 @@ using testing::ClassSpec;
 using testing::makeGame;
 
 Game board() {
-    Game g = makeGame({"eeee", "....", "....", "pppp"},
-                      {ClassSpec{"艦", 1, "311", false, false, false, false, false, 2, 2},
-                       ClassSpec{"機", 2, "301", true, false, false, false, false, 1, 1}});
+    Game g =
+        makeGame({"eeee", "....", "....", "pppp"}, {ClassSpec{"艦", 1, "311", false, false, false, false, false, 2, 2},
+                                                    ClassSpec{"機", 2, "301", true, false, false, false, false, 1, 1}});
     g.OkiCount = 3;
     g.OkiList = {1, 1, 2, 0};
     return g;
@@ -44,7 +44,8 @@ TEST(MenuCommands, SwitchingBetweenTheTwoMenuSets) {
               (std::vector<std::string>{"ゲーム開始(&S)", "投了する(&T)", "勝敗表を表示する(&D)", "ゲームモード切替"}));
     menuClick(g, fe, "MenuMain", 20);
     EXPECT_FALSE(g.EasySelect);
-    EXPECT_EQ(visibleTopLevel(g), (std::vector<std::string>{"こま配置(&K)", "ｹﾞｰﾑ(&G)", "設定(&C)", "ゲームモード切替"}));
+    EXPECT_EQ(visibleTopLevel(g),
+              (std::vector<std::string>{"こま配置(&K)", "ｹﾞｰﾑ(&G)", "設定(&C)", "ゲームモード切替"}));
 }
 
 TEST(MenuCommands, OneClickStartAndResign) {

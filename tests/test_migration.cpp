@@ -55,13 +55,11 @@ class Migration : public TempDir {
         game.ThinkBitmap = "naikai_think.bmp";
     }
     void seed(const std::vector<Entry>& entries) {
-        for (const Entry& e : entries)
-            store.write(Maker, e.section, e.key, e.value);
+        for (const Entry& e : entries) store.write(Maker, e.section, e.key, e.value);
     }
     std::vector<std::string> shown() const {
         std::vector<std::string> s;
-        for (const BoxRecord& b : frontend.boxes)
-            s.push_back(b.buttons + "|" + b.caption + "|" + b.text);
+        for (const BoxRecord& b : frontend.boxes) s.push_back(b.buttons + "|" + b.caption + "|" + b.text);
         return s;
     }
 
@@ -92,14 +90,12 @@ TEST_F(Migration, NothingToTakeOverAsksNothingAndDeletesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryUserStore local;
-        for (const Entry& e : c.entries)
-            local.write(Maker, e.section, e.key, e.value);
+        for (const Entry& e : c.entries) local.write(Maker, e.section, e.key, e.value);
         ScriptedFrontend fe;
         MigrateOldSettings(game, fe, local);
         EXPECT_TRUE(fe.boxes.empty());
         EXPECT_TRUE(local.deletions.empty());
-        for (const Entry& e : c.entries)
-            EXPECT_EQ(local.value(Maker, e.section, e.key), e.value);
+        for (const Entry& e : c.entries) EXPECT_EQ(local.value(Maker, e.section, e.key), e.value);
         EXPECT_EQ(game.BanBitmap, "naikai_koma.bmp");
         EXPECT_FALSE(fs::exists(game.IniFile));
     }
@@ -158,15 +154,13 @@ TEST_F(Migration, YesTakesOverThePictureNamesWritesTheSettingsAndDeletes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryUserStore local;
-        for (const Entry& e : c.entries)
-            local.write(Maker, e.section, e.key, e.value);
+        for (const Entry& e : c.entries) local.write(Maker, e.section, e.key, e.value);
         ScriptedFrontend fe;
         fe.queueAnswer("Yes");
         fs::remove(game.IniFile);
         game.BanBitmap = game.FieldBitmap = game.ThinkBitmap = "before";
         MigrateOldSettings(game, fe, local);
-        EXPECT_EQ((std::vector<std::string>{game.BanBitmap, game.FieldBitmap, game.ThinkBitmap}),
-                  c.pictures);
+        EXPECT_EQ((std::vector<std::string>{game.BanBitmap, game.FieldBitmap, game.ThinkBitmap}), c.pictures);
         EXPECT_EQ(game.KomaData, "naikai.inf"); // never taken over
         EXPECT_EQ(fe.boxes.size(), 2u);
         EXPECT_EQ(fe.boxes.back().text, text::MigrationDone);
@@ -236,9 +230,8 @@ TEST_F(Migration, MessagesComeBeforeTheDeletionAndAfterYesBeforeTheWrite) {
     const std::string q = std::string(text::MigrationQuestion).substr(0, 6);
     const std::string no = std::string(text::MigrationDropped).substr(0, 6);
     const std::string yes = std::string(text::MigrationDone).substr(0, 6);
-    EXPECT_EQ(atEachBox, (std::vector<std::string>{
-                             q + " store-full unwritten", no + " store-full unwritten",
-                             q + " store-full unwritten", yes + " store-full unwritten"}));
+    EXPECT_EQ(atEachBox, (std::vector<std::string>{q + " store-full unwritten", no + " store-full unwritten",
+                                                   q + " store-full unwritten", yes + " store-full unwritten"}));
     // After Yes or No a second start finds nothing.
     MigrateOldSettings(game, frontend, store);
     EXPECT_EQ(frontend.boxes.size(), 4u);
@@ -272,27 +265,23 @@ class QtStore : public TempDir {
   protected:
     void SetUp() override {
         TempDir::SetUp();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(dir.string()));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           QString::fromStdString(dir.string()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.string()));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir.string()));
     }
     // Writes entries the way the store keeps them: one file per application folder.
     void seed(const std::vector<Entry>& entries) {
         QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvelo"),
                     QStringLiteral("Taravelle"));
         for (const Entry& e : entries)
-            s.setValue(QString::fromStdString(e.section + "/" + e.key),
-                       QString::fromStdString(e.value));
+            s.setValue(QString::fromStdString(e.section + "/" + e.key), QString::fromStdString(e.value));
     }
     fs::path file() const { return dir / "Orvelo" / "Taravelle.conf"; }
     QSettingsStore store;
 };
 
 TEST_F(QtStore, ReadsWhatIsThereAndTheDefaultOtherwise) {
-    seed({{"Taravelle", "BanBitmap", "koma2.bmp"},
-          {"Taravelle", "FieldBitmap", "海,図.jpg"},
-          {"QORB", "FlagBit", "1"}});
+    seed(
+        {{"Taravelle", "BanBitmap", "koma2.bmp"}, {"Taravelle", "FieldBitmap", "海,図.jpg"}, {"QORB", "FlagBit", "1"}});
     ASSERT_TRUE(fs::exists(file()));
     EXPECT_EQ(QSettingsStore::folderOf(Maker), QStringLiteral("Orvelo"));
     EXPECT_EQ(store.read(Maker, "Taravelle", "BanBitmap", "d"), "koma2.bmp");

@@ -54,7 +54,7 @@ std::int32_t terrainOf(char c) {
     switch (c) {
     case '.': return 0;
     case '#': return Land;
-    case 'E': return Land | EnemyHome; // the computer's coast
+    case 'E': return Land | EnemyHome;  // the computer's coast
     case 'P': return Land | PlayerHome; // the player's coast
     case 'e': return EnemyHome;         // a homeland bit on open sea
     case 'p': return PlayerHome;
@@ -140,25 +140,23 @@ TEST(CanEnter, TerrainAbilitiesAndOccupant) {
         bool ok, marked;
     };
     const Case cases[] = {
-        {'.', '.', false, false, true, true},   // open sea
-        {'.', 'S', false, false, true, false},  // own piece: may be entered, never marked
-        {'.', 's', false, false, true, true},   // enemy piece: an attack
-        {'e', '.', false, false, true, true},   // a homeland bit without land is sea
-        {'p', '.', false, false, true, true},
-        {'#', '.', false, false, false, false}, // plain land stops ships...
-        {'#', '.', false, true, false, false},  // ...and transports
-        {'#', '.', true, false, true, true},    // but not aircraft
+        {'.', '.', false, false, true, true},  // open sea
+        {'.', 'S', false, false, true, false}, // own piece: may be entered, never marked
+        {'.', 's', false, false, true, true},  // enemy piece: an attack
+        {'e', '.', false, false, true, true},  // a homeland bit without land is sea
+        {'p', '.', false, false, true, true},   {'#', '.', false, false, false, false}, // plain land stops ships...
+        {'#', '.', false, true, false, false},                                          // ...and transports
+        {'#', '.', true, false, true, true},                                            // but not aircraft
         {'#', 's', false, false, false, false}, // an enemy out of reach is not marked
         {'E', '.', false, false, false, false}, // a coast needs the landing ability
         {'E', '.', false, true, true, true},    // either homeland admits a transport
-        {'P', '.', false, true, true, true},
-        {'P', 's', false, true, true, true},
+        {'P', '.', false, true, true, true},    {'P', 's', false, true, true, true},
         {'E', 'S', true, false, true, false},
     };
     for (const Case& c : cases) {
         Game g = board(std::string(".") + c.terrain + ".", std::string(".") + c.occupant + ".");
-        SCOPED_TRACE(::testing::Message() << "terrain " << c.terrain << " occupant " << c.occupant
-                                          << " flying " << c.flying << " landing " << c.landing);
+        SCOPED_TRACE(::testing::Message() << "terrain " << c.terrain << " occupant " << c.occupant << " flying "
+                                          << c.flying << " landing " << c.landing);
         EXPECT_EQ(CanEnter(g, 2, 1, c.flying, c.landing), c.ok);
         EXPECT_EQ(marks(g), c.marked ? ".*." : "...");
     }
@@ -291,12 +289,11 @@ TEST(SelectKoma, TerrainOfEachStep) {
 
 TEST(SelectKoma, TankAndColumnFlyerExtras) {
     const SelectCase cases[] = {
-        {"tank on row 1: nothing extra", "", ".K./.../.../.../.../...", 2, 1, false,
-         "*.*/.*./.../.../.../..."},
-        {"tank on row 2: only the ring mark", "", ".../.K./.../.../.../...", 2, 2, false,
-         ".*./*.*/.*./.../.../...", "(2,0)"},
-        {"tank on row 5: over land and a blocker", ".../.../.#./.../.../...", ".../.../.../.S./.K./...", 2, 5,
-         false, ".../.../.*./.../*.*/.*."},
+        {"tank on row 1: nothing extra", "", ".K./.../.../.../.../...", 2, 1, false, "*.*/.*./.../.../.../..."},
+        {"tank on row 2: only the ring mark", "", ".../.K./.../.../.../...", 2, 2, false, ".*./*.*/.*./.../.../...",
+         "(2,0)"},
+        {"tank on row 5: over land and a blocker", ".../.../.#./.../.../...", ".../.../.../.S./.K./...", 2, 5, false,
+         ".../.../.*./.../*.*/.*."},
         {"tank on row 5: not onto its own piece", "", ".../.../.S./.../.K./...", 2, 5, false,
          ".../.../.../.*./*.*/.*."},
         {"tank on row 5: onto an enemy behind an enemy", "", ".../.../.s./.s./.K./...", 2, 5, false,
@@ -305,8 +302,7 @@ TEST(SelectKoma, TankAndColumnFlyerExtras) {
          ".../.../.*./.*./*.*/.*."},
         {"column flyer: whole column but own pieces", ".#./.../.../.../...", ".../.S./.H./.s./...", 2, 3, false,
          ".*./.../*.*/.*./.*."},
-        {"computer column flyer skips computer pieces", "", ".s./.S./.h./.U./.s.", 2, 3, true,
-         ".../.*./*.*/.*./..."},
+        {"computer column flyer skips computer pieces", "", ".s./.S./.h./.U./.s.", 2, 3, true, ".../.*./*.*/.*./..."},
     };
     for (const SelectCase& c : cases) checkSelection(c);
 }
@@ -418,19 +414,17 @@ TEST(SelectOki, PicksUpOnlyFromAFilledSlot) {
         bool picked;
     };
     const Case cases[] = {
-        {0, 0, true},   {0, 1, true},
-        {0, 2, false},  // a negative entry is empty
-        {0, 3, false},  // the closing 0
-        {0, 4, false},  // past the end of the list
-        {1, 0, false},  // second column, index 7
-        {0, -1, false}, // before the start
-        {-1, 0, false},
-        {-1, 8, true}, // the index counts, not the two parts: -7 + 8 = 1
+        {0, 0, true},   {0, 1, true},  {0, 2, false}, // a negative entry is empty
+        {0, 3, false},                                // the closing 0
+        {0, 4, false},                                // past the end of the list
+        {1, 0, false},                                // second column, index 7
+        {0, -1, false},                               // before the start
+        {-1, 0, false}, {-1, 8, true},                // the index counts, not the two parts: -7 + 8 = 1
     };
     for (const Case& c : cases) {
         for (bool selectingBefore : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "slot " << c.handX << "," << c.handY << " selecting before "
-                                              << selectingBefore);
+            SCOPED_TRACE(::testing::Message()
+                         << "slot " << c.handX << "," << c.handY << " selecting before " << selectingBefore);
             Game g = board("..../zz../zzzz", "s.../..../.S..");
             g.OkiList = {1, 3, -2, 0};
             g.OkiCount = 2;
@@ -472,8 +466,8 @@ void spreadEveryPath(Game& g, int x, int y, std::int32_t range, bool flying, boo
 
 std::string describe(const Game& g, int x, int y, std::int32_t range, bool flying, bool landing) {
     std::ostringstream out;
-    out << "board " << g.MaxX << "x" << g.MaxY << " start " << x << "," << y << " range " << range << " flying " << flying << " landing "
-        << landing << "\nterrain / code per row:\n";
+    out << "board " << g.MaxX << "x" << g.MaxY << " start " << x << "," << y << " range " << range << " flying "
+        << flying << " landing " << landing << "\nterrain / code per row:\n";
     for (int row = 1; row <= g.MaxY; ++row) {
         for (int col = 1; col <= g.MaxX; ++col) out << g.AreaMap(col, row) << "/" << g.BanKoma(col, row) << " ";
         out << "\n";
@@ -510,8 +504,8 @@ TEST(SpreadMove, MatchesFollowingEveryPath) {
         SpreadMove(bfs, x, y, range, flying, landing);
         spreadEveryPath(paths, x, y, range, flying, landing);
         if (bfs.MoveMap != paths.MoveMap || bfs.BanKoma != g.BanKoma) {
-            ADD_FAILURE() << "case " << n << ": " << describe(g, x, y, range, flying, landing)
-                          << "breadth-first:\n" << marks(bfs) << " ring " << ringMarks(bfs) << "\nevery path:\n"
+            ADD_FAILURE() << "case " << n << ": " << describe(g, x, y, range, flying, landing) << "breadth-first:\n"
+                          << marks(bfs) << " ring " << ringMarks(bfs) << "\nevery path:\n"
                           << marks(paths) << " ring " << ringMarks(paths);
             return;
         }

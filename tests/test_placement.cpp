@@ -1,6 +1,6 @@
 // The placement phase: random placement, ending placement, new games and game start.
-#include "fixtures.h"
 #include "control/menucommands.h"
+#include "fixtures.h"
 #include "game/placement.h"
 #include "game/scriptedfrontend.h"
 

@@ -36,8 +36,7 @@ Game board11(const std::vector<Cell>& cells = {}) {
                              ClassSpec{"潜", 1, "3", false, false, true, false, false, 1, 0}});
     g.OkiCount = BuildKomaList(g, g.OkiList, true);
     g.ComDlgFile = text::PlacementFileName;
-    for (const Cell& c : cells)
-        g.BanKoma(c.x, c.y) = c.code;
+    for (const Cell& c : cells) g.BanKoma(c.x, c.y) = c.code;
     return g;
 }
 
@@ -52,8 +51,7 @@ std::string records(const std::vector<std::int32_t>& values) {
 std::vector<std::int32_t> boardCells(const Game& g) {
     std::vector<std::int32_t> v;
     for (int x = 1; x <= g.MaxX; ++x)
-        for (int y = 1; y <= g.MaxY; ++y)
-            v.push_back(g.BanKoma(x, y));
+        for (int y = 1; y <= g.MaxY; ++y) v.push_back(g.BanKoma(x, y));
     return v;
 }
 
@@ -127,10 +125,9 @@ TEST_F(PlacementFile, DefaultBoardIs484BytesStoredColumnByColumnLittleEndian) {
 TEST_F(PlacementFile, RecordsFollowTheCurrentBoardShape) {
     // 4 x 3 and 3 x 4 boards take files of the same length; record i is always the i-th
     // cell column by column of the board it is loaded into.
-    Game wide = makeGame({"....", "....", "...."},
-                         {ClassSpec{"艦", 1, "3", false, false, false, false, false, 12, 0}});
-    Game tall = makeGame({"...", "...", "...", "..."},
-                         {ClassSpec{"艦", 1, "3", false, false, false, false, false, 12, 0}});
+    Game wide = makeGame({"....", "....", "...."}, {ClassSpec{"艦", 1, "3", false, false, false, false, false, 12, 0}});
+    Game tall =
+        makeGame({"...", "...", "...", "..."}, {ClassSpec{"艦", 1, "3", false, false, false, false, false, 12, 0}});
     wide.BanKoma(1, 3) = 1; // record 2
     wide.BanKoma(2, 1) = 1; // record 3
     std::string bytes = encodePlacement(wide);
@@ -196,10 +193,7 @@ TEST(PlacementBytes, SurplusPiecesAreDroppedInFileOrder) {
         // keep (2,1) instead.
         {"three ships, two allowed", {{2, 1, 1}, {1, 3, 1}, {1, 5, 1}}, {{2, 1, 0}}, false},
         {"sides counted apart", {{1, 1, 1}, {1, 2, 1}, {1, 3, 129}, {1, 4, 129}}, {}, true},
-        {"third computer ship",
-         {{1, 1, 129}, {1, 2, 129}, {3, 3, 129}, {3, 4, 1}},
-         {{3, 3, 0}},
-         true},
+        {"third computer ship", {{1, 1, 129}, {1, 2, 129}, {3, 3, 129}, {3, 4, 1}}, {{3, 3, 0}}, true},
         {"only computer piece is surplus", {{2, 2, 130}, {5, 5, 2}}, {{2, 2, 0}}, true},
         {"computer piece of class 0", {{6, 6, 128}}, {{6, 6, 0}}, true},
         {"second submarine", {{4, 1, 2}, {4, 2, 2}}, {{4, 2, 0}}, false},
@@ -210,8 +204,7 @@ TEST(PlacementBytes, SurplusPiecesAreDroppedInFileOrder) {
         Game g = board11();
         ASSERT_EQ(applyPlacement(g, encodePlacement(source)), std::nullopt);
         Game expected = board11(c.file);
-        for (const Cell& d : c.dropped)
-            expected.BanKoma(d.x, d.y) = 0;
+        for (const Cell& d : c.dropped) expected.BanKoma(d.x, d.y) = 0;
         EXPECT_EQ(boardCells(g), boardCells(expected));
         EXPECT_EQ(g.PlacementMode, !c.playResumes);
         EXPECT_EQ(g.menus.MenuConn[0].enabled, !c.playResumes);
@@ -285,12 +278,10 @@ TEST_F(PlacementFile, AFileWithAValueThatIsNoPieceOfThisDefinitionIsRefusedWhole
         const char* reason;
     };
     const Case cases[] = {
-        {3, text::PlacementUnknownClass},   {127, text::PlacementUnknownClass},
-        {131, text::PlacementUnknownClass}, {255, text::PlacementUnknownClass},
-        {-1, text::PlacementBadCode},       {-127, text::PlacementBadCode},
-        {-128, text::PlacementBadCode},     {256, text::PlacementBadCode},
-        {257, text::PlacementBadCode},      {INT_MAX, text::PlacementBadCode},
-        {INT_MIN, text::PlacementBadCode},
+        {3, text::PlacementUnknownClass},   {127, text::PlacementUnknownClass}, {131, text::PlacementUnknownClass},
+        {255, text::PlacementUnknownClass}, {-1, text::PlacementBadCode},       {-127, text::PlacementBadCode},
+        {-128, text::PlacementBadCode},     {256, text::PlacementBadCode},      {257, text::PlacementBadCode},
+        {INT_MAX, text::PlacementBadCode},  {INT_MIN, text::PlacementBadCode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -306,8 +297,7 @@ TEST_F(PlacementFile, AFileWithAValueThatIsNoPieceOfThisDefinitionIsRefusedWhole
         local.queueAnswer(p);
         LoadPlacementFile(g, local);
         ASSERT_EQ(local.messages().size(), 1u);
-        EXPECT_EQ(local.messages()[0].text,
-                  std::string(text::CannotReadFile) + text::CRLF + c.reason);
+        EXPECT_EQ(local.messages()[0].text, std::string(text::CannotReadFile) + text::CRLF + c.reason);
         EXPECT_EQ(local.messages()[0].caption, AppTitle);
         EXPECT_EQ(boardCells(g), boardCells(board11({{5, 10, 2}})));
         EXPECT_TRUE(g.PlacementMode);
@@ -338,9 +328,8 @@ TEST_F(PlacementFile, BothDialogsProposeThePathLastChosenWithOK) {
     load(g, path("missing.pvd")); // chosen, even though it cannot be read
     save(g, path("two.pvd"));
     load(g, path("two.pvd"));
-    EXPECT_EQ(fe.proposed,
-              (std::vector<std::string>{text::PlacementFileName, path("one.pvd"), path("one.pvd"),
-                                        path("missing.pvd"), path("two.pvd")}));
+    EXPECT_EQ(fe.proposed, (std::vector<std::string>{text::PlacementFileName, path("one.pvd"), path("one.pvd"),
+                                                     path("missing.pvd"), path("two.pvd")}));
     EXPECT_EQ(g.ComDlgFile, path("two.pvd"));
 }
 
@@ -354,13 +343,10 @@ TEST_F(PlacementFile, FailuresOnAChosenPathShowTheNumberedErrorBox) {
         const char* description;
     };
     const Case cases[] = {
-        {"load, no such file", false, path("missing.pvd"), fileerror::FileNotFound,
-         text::FileNotFound},
-        {"load, no such folder", false, path("gone/x.pvd"), fileerror::PathNotFound,
-         text::FolderNotFound},
+        {"load, no such file", false, path("missing.pvd"), fileerror::FileNotFound, text::FileNotFound},
+        {"load, no such folder", false, path("gone/x.pvd"), fileerror::PathNotFound, text::FolderNotFound},
         {"load, a folder", false, path("folder"), fileerror::BadFileName, text::BadFileName},
-        {"save, no such folder", true, path("gone/x.pvd"), fileerror::PathNotFound,
-         text::FolderNotFound},
+        {"save, no such folder", true, path("gone/x.pvd"), fileerror::PathNotFound, text::FolderNotFound},
         {"save, a folder", true, path("folder"), fileerror::BadFileName, text::BadFileName},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,7 @@ namespace {
 using testing::ClassSpec;
 using testing::makeGame;
 
-constexpr int S = 16;             // cell size
+constexpr int S = 16;              // cell size
 constexpr QRgb Field = 0xFF336699; // the field image: one plain colour
 constexpr QRgb White = 0xFFFFFFFF, Black = 0xFF000000;
 
@@ -30,7 +30,9 @@ QImage sheet(int columns) {
                 for (int x = 0; x < S; ++x) {
                     bool inside = c > 0 && x >= 4 && x <= 11 && y >= 4 && y <= 11;
                     QRgb v = row >= 2 ? (inside ? White : Black)
-                                      : (!inside ? White : row == 0 ? playerColour(c) : enemyColour(c));
+                                      : (!inside    ? White
+                                         : row == 0 ? playerColour(c)
+                                                    : enemyColour(c));
                     img.setPixel(c * S + x, row * S + y, v);
                 }
     return img;
@@ -124,7 +126,7 @@ TEST(Render, RingsOnlyInSimpleModeAndOnlyOnBeatableEnemies) {
     f.r.WriteBan(f.g);
     EXPECT_GT(ringPixels(f, 2, 2), 8);
     EXPECT_EQ(ringPixels(f, 4, 2), 0);
-    EXPECT_EQ(f.g.BanKoma(0, 1), 0);              // the look-up's scratch cell is emptied
+    EXPECT_EQ(f.g.BanKoma(0, 1), 0);             // the look-up's scratch cell is emptied
     EXPECT_EQ(f.g.BanKoma(0, 0), 1 + EnemyFlag); // and the last enemy tested stays in the other
     EXPECT_EQ(f.g.BanKoma(2, 2), 2 + EnemyFlag);
 }
@@ -157,10 +159,10 @@ TEST(Render, HandInPlacementCutToItsArea) {
     const QImage& hand = f.r.OkiKoma();
     auto h = [&](int x, int y) { return hand.pixel(x, y) | 0xFF000000u; };
     EXPECT_EQ(h(8, 8), playerColour(1));
-    EXPECT_EQ(h(0, 0), paletteColour(2));     // outline of each piece
-    EXPECT_EQ(h(8, S + 8), enemyColour(2));   // a computer code uses the computer's rows
+    EXPECT_EQ(h(0, 0), paletteColour(2));         // outline of each piece
+    EXPECT_EQ(h(8, S + 8), enemyColour(2));       // a computer code uses the computer's rows
     EXPECT_EQ(h(2, 2 * S + 2), paletteColour(1)); // the hover box on an empty slot
-    EXPECT_EQ(h(S + 8, 8), playerColour(2)); // entry 7 opens the second column
+    EXPECT_EQ(h(S + 8, 8), playerColour(2));      // entry 7 opens the second column
     EXPECT_EQ(h(2 * S + 2, 2), paletteColour(8)); // background
     // Entry 3 is composed on row 3, below the 48 pixels of this board's surface: cut off.
     EXPECT_EQ(h(8, 3 * S + 8), paletteColour(8));
@@ -170,12 +172,12 @@ TEST(Render, HandInPlacementCutToItsArea) {
 
 TEST(Render, UnknownClassesAndShortSheetsDrawNothing) {
     Fixture f;
-    f.g.BanKoma(1, 1) = 5;               // class 5 has no entry
-    f.g.BanKoma(2, 1) = -3;              // nor does a negative code
-    f.g.KomaTable[2].Refer = 7;          // a column the sheet does not have
+    f.g.BanKoma(1, 1) = 5;      // class 5 has no entry
+    f.g.BanKoma(2, 1) = -3;     // nor does a negative code
+    f.g.KomaTable[2].Refer = 7; // a column the sheet does not have
     f.g.BanKoma(3, 1) = 2;
     f.g.PlacementMode = true;
-    f.g.OkiList = {20, 0};               // class 20 mod 16 = 4: no entry either
+    f.g.OkiList = {20, 0}; // class 20 mod 16 = 4: no entry either
     f.g.OkiCount = 1;
     f.g.HandX = f.g.HandY = -1;
     f.r.WriteBan(f.g);
@@ -218,7 +220,7 @@ TEST(Render, BannerWithAndWithoutMask) {
     QImage banner(20, 12, QImage::Format_RGB32);
     banner.fill(Black);
     for (int x = 10; x < 20; ++x)
-        for (int y = 0; y < 6; ++y) banner.setPixel(x, y, x < 15 ? White : Black);    // frame 1 mask
+        for (int y = 0; y < 6; ++y) banner.setPixel(x, y, x < 15 ? White : Black); // frame 1 mask
     for (int x = 10; x < 20; ++x)
         for (int y = 6; y < 12; ++y) banner.setPixel(x, y, x < 15 ? 0xFF00FF00 : White); // frame 1 picture
     f.r.tnkBMP = banner;

@@ -81,9 +81,23 @@ void expectConsistent(const Game& g, const std::string& where) {
 TEST(Robustness, RandomDefinitionsAndRandomSessions) {
     const fs::path dir = fs::temp_directory_path() / "tv-robustness";
     const char* arrays[] = {"MenuFile", "MenuConn", "MenuConf", "MenuMain", "MenuInf"};
-    const std::string answers[] = {"OK",  "Cancel", "Yes", "No", "-",  "vandrop", "brik", "plinth", "130",
-                                   "2",   "8",      "x",   (dir / "f.pvd").string(), (dir / "easy2.ini").string(),
-                                   "999", "-5",     "0"};
+    const std::string answers[] = {"OK",
+                                   "Cancel",
+                                   "Yes",
+                                   "No",
+                                   "-",
+                                   "vandrop",
+                                   "brik",
+                                   "plinth",
+                                   "130",
+                                   "2",
+                                   "8",
+                                   "x",
+                                   (dir / "f.pvd").string(),
+                                   (dir / "easy2.ini").string(),
+                                   "999",
+                                   "-5",
+                                   "0"};
     // Any answer may end up as a file name in a dialog, so the session runs inside its
     // own folder.
     const fs::path before = fs::current_path();

@@ -24,8 +24,19 @@ using testing::makeGame;
 
 // Classes numbered as their picture columns, so a class number is also its Refer.
 enum Kind : int {
-    Transport = 1, Submarine, Capital, Carrier, Cruiser, Destroyer, TorpedoBoat,
-    Sweeper, Patrol, FlyingBoat, Minefield, Fighter, Bomber,
+    Transport = 1,
+    Submarine,
+    Capital,
+    Carrier,
+    Cruiser,
+    Destroyer,
+    TorpedoBoat,
+    Sweeper,
+    Patrol,
+    FlyingBoat,
+    Minefield,
+    Fighter,
+    Bomber,
 };
 // The letter of class k is Letters[k - 1]: upper case a player's piece, lower case the
 // computer's.
@@ -245,9 +256,14 @@ TEST(ThinkTick, TheGameEndingInsideTheMoveStillLeavesTheMachineAtRest) {
 
 TEST(ThinkCollect, ListsEveryComputerPieceWithThePiecesItCanReachAndBeat) {
     Game g = sea({
-        {2, 2, 'c'},                                                     // nothing in reach
-        {6, 6, 'd'}, {6, 5, 'K'}, {5, 6, 'C'}, {7, 6, 'V'}, {6, 7, 'R'}, // one of each outcome
-        {7, 8, 'd'}, {6, 8, 'K'},                                        // out of the first one's reach
+        {2, 2, 'c'}, // nothing in reach
+        {6, 6, 'd'},
+        {6, 5, 'K'},
+        {5, 6, 'C'},
+        {7, 6, 'V'},
+        {6, 7, 'R'}, // one of each outcome
+        {7, 8, 'd'},
+        {6, 8, 'K'}, // out of the first one's reach
     });
     beats(g, Destroyer, TorpedoBoat, AttackerWins);
     beats(g, Destroyer, Capital, BothLost);
@@ -316,7 +332,12 @@ TEST(ThinkCapture, TheThreeRulesOfFallingStrictness) {
         {"smaller row first", {{6, 8, 'K'}, {7, 5, 'K'}}, std::nullopt, 2, {7, 5}, d},
         {"the captured piece is no threat to itself", {{6, 5, 'K'}}, std::nullopt, 2, {6, 5}, d},
         {"defender holds: no threat", {{6, 5, 'K'}, {7, 5, 'C'}}, DefenderWins, 2, {6, 5}, d},
-        {"a threat refuses the safe second target too", {{6, 5, 'K'}, {6, 8, 'K'}, {7, 5, 'C'}}, AttackerWins, 0, {}, {}},
+        {"a threat refuses the safe second target too",
+         {{6, 5, 'K'}, {6, 8, 'K'}, {7, 5, 'C'}},
+         AttackerWins,
+         0,
+         {},
+         {}},
         {"the second target alone is safe", {{6, 8, 'K'}, {7, 5, 'C'}}, AttackerWins, 2, {6, 8}, d},
         {"a trade stops phase 2 only", {{6, 5, 'K'}, {6, 8, 'K'}, {7, 5, 'C'}}, BothLost, 3, {6, 5}, d},
         {"an advance counts as won back", {{6, 5, 'K'}, {7, 5, 'C'}}, Advance, 0, {}, {}},
@@ -375,7 +396,7 @@ TEST(ThinkCapture, AnEntryLeftFromAnEndedGameIsNeverSelectedForTheComputer) {
     EXPECT_EQ((Cell{g.SelX, g.SelY}), (Cell{0, 0}));
 
     const auto left = script(g, {0.99f, 0.0f}); // phase 8: the destroyer stays
-    tickUntil(g, fe, -1); // the turn goes on to a fresh table and a real capture
+    tickUntil(g, fe, -1);                       // the turn goes on to a fresh table and a real capture
     EXPECT_TRUE(left->empty());
     EXPECT_TRUE(g.PlayerTurn);
     EXPECT_EQ(g.BanKoma(6, 5), codeOf('d'));
@@ -443,8 +464,8 @@ TEST(ThinkAircraft, AimsThreeRowsDownFromRowsTwoToFive) {
         Cell aim;
     };
     const Case cases[] = {
-        {2, 2, {}, {2, 5}},       {6, 5, {}, {6, 8}},       {4, 3, {0.49f}, {5, 6}},
-        {4, 3, {0.5f}, {4, 6}},   {8, 4, {0.0f}, {9, 7}},   {8, 2, {0.99f}, {8, 5}},
+        {2, 2, {}, {2, 5}},     {6, 5, {}, {6, 8}},     {4, 3, {0.49f}, {5, 6}},
+        {4, 3, {0.5f}, {4, 6}}, {8, 4, {0.0f}, {9, 7}}, {8, 2, {0.99f}, {8, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
@@ -518,7 +539,8 @@ TEST(ThinkAircraft, FromRowEightAnyPieceThatCannotTakeTheAircraftIsPrey) {
         bool taken;
     };
     const Case cases[] = {
-        {8, DefenderWins, true}, {8, BothLost, true}, {8, AttackerWins, false}, {8, Advance, false}, {7, DefenderWins, false},
+        {8, DefenderWins, true}, {8, BothLost, true},      {8, AttackerWins, false},
+        {8, Advance, false},     {7, DefenderWins, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.row << " " << c.destroyerStrikes);
@@ -722,7 +744,14 @@ TEST(ThinkAdvance, StraightAndHalfStepTriesWithTheirFlips) {
     const Case cases[] = {
         {"one row down", {{6, 3, 'd'}}, 0.5f, 0.0f, 0.5f, 0.5f, {6, 3}, {6, 4}},
         {"two rows down", {{6, 3, 'd'}}, 0.5f, 0.99f, 0.5f, 0.5f, {6, 3}, {6, 5}},
-        {"straight blocked: half a step and aside", {{6, 3, 'd'}, {6, 5, 'm'}}, 0.9f, 0.99f, 0.5f, 0.5f, {6, 3}, {7, 4}},
+        {"straight blocked: half a step and aside",
+         {{6, 3, 'd'}, {6, 5, 'm'}},
+         0.9f,
+         0.99f,
+         0.5f,
+         0.5f,
+         {6, 3},
+         {7, 4}},
         {"right of column 8 turns left", {{9, 3, 'd'}, {9, 5, 'm'}}, 0.9f, 0.99f, 0.5f, 0.5f, {9, 3}, {8, 4}},
         {"left of column 4 turns right", {{3, 3, 'd'}, {3, 5, 'm'}}, 0.0f, 0.99f, 0.5f, 0.5f, {3, 3}, {4, 4}},
         {"column 8 may still step right", {{8, 3, 'd'}, {8, 5, 'm'}}, 0.9f, 0.99f, 0.5f, 0.5f, {8, 3}, {9, 4}},
@@ -736,7 +765,14 @@ TEST(ThinkAdvance, StraightAndHalfStepTriesWithTheirFlips) {
         {"past row 11 a ship aims at row 10", {{6, 11, 'd'}}, 0.5f, 0.99f, 0.5f, 0.5f, {6, 11}, {6, 10}},
         {"from row 10 only sideways", {{6, 10, 'd'}}, 0.9f, 0.99f, 0.5f, 0.5f, {6, 10}, {7, 10}},
         {"the lowest piece goes first", {{2, 3, 'd'}, {5, 7, 'd'}}, 0.5f, 0.0f, 0.5f, 0.5f, {5, 7}, {5, 8}},
-        {"boxed in", {{6, 3, 'd'}, {5, 3, 'm'}, {7, 3, 'm'}, {6, 2, 'm'}, {6, 4, 'm'}}, 0.5f, 0.99f, 0.5f, 0.5f, {6, 3}, NoMove},
+        {"boxed in",
+         {{6, 3, 'd'}, {5, 3, 'm'}, {7, 3, 'm'}, {6, 2, 'm'}, {6, 4, 'm'}},
+         0.5f,
+         0.99f,
+         0.5f,
+         0.5f,
+         {6, 3},
+         NoMove},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 // The main timer's tick, pointer input, and the guard against overlapping handlers.
-#include "fixtures.h"
 #include "control/menucommands.h"
+#include "fixtures.h"
 #include "game/input.h"
 #include "game/scriptedfrontend.h"
 #include "game/turnloop.h"
@@ -83,8 +83,8 @@ TEST(Pointer, PixelsToCellsRoundHalfToEvenThenTruncate) {
         double px;
         int cell;
     };
-    const Case cases[] = {{0, 0},     {39.4, 0}, {39.5, 1},   {38.5, 0}, {40.5, 1},  {79.5, 2},
-                          {80.5, 2},  {-0.5, 0}, {-20, 0},    {-39.6, -1}, {-40, -1}, {1e12, 25000000}};
+    const Case cases[] = {{0, 0},    {39.4, 0}, {39.5, 1}, {38.5, 0},   {40.5, 1}, {79.5, 2},
+                          {80.5, 2}, {-0.5, 0}, {-20, 0},  {-39.6, -1}, {-40, -1}, {1e12, 25000000}};
     for (const Case& c : cases) EXPECT_EQ(pixelToCell(c.px, 40), c.cell) << c.px;
 }
 
@@ -97,9 +97,9 @@ TEST(Pointer, HoverOverTheHand) {
         int handX, handY;
     };
     const Case cases[] = {
-        {20, 20, 0, 0},   {20, 100, 0, 2},   // pieces
-        {20, 140, -1, -1},                   // index 3: the terminating 0
-        {60, 20, -1, -1},                    // index 7: beyond OkiCount
+        {20, 20, 0, 0},    {20, 100, 0, 2},   // pieces
+        {20, 140, -1, -1},                    // index 3: the terminating 0
+        {60, 20, -1, -1},                     // index 7: beyond OkiCount
         {-60, 20, -1, -1}, {20, -60, -1, -1}, // left of or above the picture
     };
     for (const Case& c : cases) {
@@ -181,8 +181,8 @@ TEST(Pointer, CodePromptAcceptsOnlySoundAnswers) {
         {{"vandrop", "300", "2", "3"}, 0, false}, // not a piece code
         {{"vandrop", "-1", "2", "3"}, 0, false},
         {{"vandrop", "ship", "2", "3"}, 0, false},
-        {{"vandrop", "1", "2", "-"}, 0, false},   // a cancelled prompt
-        {{"vandrop", "1", "0", "3"}, 0, false},   // the ring is not a playing cell
+        {{"vandrop", "1", "2", "-"}, 0, false}, // a cancelled prompt
+        {{"vandrop", "1", "0", "3"}, 0, false}, // the ring is not a playing cell
         {{"vandrop", "1", "99999999999", "3"}, 0, false},
         {{"brik"}, 0, true},
         {{"BRIK"}, 0, false},
@@ -232,10 +232,10 @@ TEST(Guard, NothingStartsWhileABoxOfAnotherHandlerIsOpen) {
         OkiKoma_MouseDown(g, fe, 1, 20, 20);
         menuClick(g, fe, "MenuFile", 10); // back to placement
         redrawsDuring = fe.writeBanCount - redrawsBefore;
-        nestedChangedNothing = g.BanKoma == snapshot.BanKoma && g.CurX == snapshot.CurX &&
-                               g.CurY == snapshot.CurY && g.Selecting == snapshot.Selecting &&
-                               g.PlacementMode == snapshot.PlacementMode && g.GameCount == snapshot.GameCount &&
-                               g.BannerTick == snapshot.BannerTick && g.txtMsg == snapshot.txtMsg;
+        nestedChangedNothing = g.BanKoma == snapshot.BanKoma && g.CurX == snapshot.CurX && g.CurY == snapshot.CurY &&
+                               g.Selecting == snapshot.Selecting && g.PlacementMode == snapshot.PlacementMode &&
+                               g.GameCount == snapshot.GameCount && g.BannerTick == snapshot.BannerTick &&
+                               g.txtMsg == snapshot.txtMsg;
     };
     BanFR_MouseDown(g, fe, 1, 20, 100); // attack (1, 3)
     ASSERT_EQ(fe.boxes.size(), 1u);

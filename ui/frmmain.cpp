@@ -1,15 +1,15 @@
 #include "frmmain.h"
 
-#include "data/settings.h"
 #include "control/menucommands.h"
+#include "data/settings.h"
 #include "game/input.h"
 #include "game/texts.h"
 #include "game/turnloop.h"
 #include "opponent/think.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
@@ -252,8 +252,9 @@ MsgResult frmMain::MsgBox(const std::string& text, MsgButtons buttons, const std
     case QMessageBox::Ok: return MsgResult::OK;
     default:
         // Closing the box by its close button counts as its escape button.
-        return buttons == MsgButtons::YesNo ? MsgResult::No : buttons == MsgButtons::OK ? MsgResult::OK
-                                                                                         : MsgResult::Cancel;
+        return buttons == MsgButtons::YesNo ? MsgResult::No
+               : buttons == MsgButtons::OK  ? MsgResult::OK
+                                            : MsgResult::Cancel;
     }
 }
 

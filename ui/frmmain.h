@@ -3,9 +3,9 @@
 // mirrors the view state of the Game after every event it handles.
 #pragma once
 
+#include "frmwl.h"
 #include "game/frontend.h"
 #include "game/game.h"
-#include "frmwl.h"
 #include "picturebox.h"
 #include "render.h"
 #include "sdljoystick.h"
@@ -74,8 +74,8 @@ class frmMain : public QMainWindow, public Frontend {
     QTimer tmrThink_;
     std::map<std::pair<std::string, int>, QAction*> actions_;
     QMenu* infMenu_ = nullptr;
-    frmWL* wl_ = nullptr; // created when first shown, deleted when the player closes it
-    Layout applied_;      // the layout the widgets were last sized for
+    frmWL* wl_ = nullptr;  // created when first shown, deleted when the player closes it
+    Layout applied_;       // the layout the widgets were last sized for
     std::string shownLog_; // the log text the log pane shows
     bool unloaded_ = false;
 };

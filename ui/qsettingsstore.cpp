@@ -8,9 +8,7 @@ namespace tv {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // Only the application's own file counts: no organization-wide or system-wide file is
 // read in its place.
@@ -32,15 +30,14 @@ QString QSettingsStore::folderOf(const std::string& app) {
     return folder;
 }
 
-std::string QSettingsStore::read(const std::string& app, const std::string& section,
-                                 const std::string& key, const std::string& def) const {
+std::string QSettingsStore::read(const std::string& app, const std::string& section, const std::string& key,
+                                 const std::string& def) const {
     AppSettings settings(folderOf(app), fileName_);
     settings.beginGroup(q(section));
     QVariant value = settings.value(q(key));
     if (!value.isValid()) return def;
     // A stored value with a comma in it comes back as a list; it is one text to us.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(',')).toStdString();
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(',')).toStdString();
     return value.toString().toStdString();
 }
 

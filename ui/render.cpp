@@ -27,13 +27,29 @@ int pixelPos(std::int64_t a, std::int64_t b = 1) {
 void blit(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h, Rop rop) {
     dx = pixelPos(dx), dy = pixelPos(dy), sx = pixelPos(sx), sy = pixelPos(sy), w = pixelPos(w), h = pixelPos(h);
     // Clip the source area to the source image, moving the destination point with it.
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
     w = std::min(w, src.width() - sx);
     h = std::min(h, src.height() - sy);
     // Then clip to the destination.
-    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
     w = std::min(w, dst.width() - dx);
     h = std::min(h, dst.height() - dy);
     if (w <= 0 || h <= 0) return;
@@ -57,7 +73,8 @@ namespace {
 // Every pixel from (x, y) to (x + w, y + h), both corners included.
 void fillBox(QImage& img, int x, int y, int w, int h, QRgb colour) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
-    int x1 = std::min(img.width() - 1, pixelPos(std::int64_t{x} + w)), y1 = std::min(img.height() - 1, pixelPos(std::int64_t{y} + h));
+    int x1 = std::min(img.width() - 1, pixelPos(std::int64_t{x} + w)),
+        y1 = std::min(img.height() - 1, pixelPos(std::int64_t{y} + h));
     if (x0 > x1 || y0 > y1) return; // wholly outside the picture
     for (int yy = y0; yy <= y1; ++yy) {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(yy));
@@ -171,7 +188,8 @@ void BoardRenderer::drawHand(const Game& game) {
         if (info != nullptr) putSprite(banBk_, x, y, pixelPos(info->Refer, xs), sideOf(k), sideOf(k) + 2, xs, ys);
         outlineBox(banBk_, x, y, xs - 1, ys - 1, paletteColour(2));
     }
-    if (game.JoyInHand) outlineBox(banBk_, pixelPos(game.JoyX, xs), pixelPos(game.JoyY, ys), xs - 1, ys - 1, paletteColour(14));
+    if (game.JoyInHand)
+        outlineBox(banBk_, pixelPos(game.JoyX, xs), pixelPos(game.JoyY, ys), xs - 1, ys - 1, paletteColour(14));
     okiKoma_.fill(paletteColour(8));
     blit(okiKoma_, 0, 0, banBk_, 0, 0, OkiKomaDrawWidth, OkiKomaDrawHeight, Rop::Copy);
 }
@@ -202,8 +220,8 @@ void BoardRenderer::drawBoard(Game& game) {
     fillBox(banBk_, left(game.LastX), top(game.LastY), xs - 1, ys - 1, paletteColour(3));
     for (int i = 1; i <= 3; ++i) {
         if (!game.MarkOn[static_cast<std::size_t>(i)]) continue;
-        fillBox(banBk_, left(game.MarkX[static_cast<std::size_t>(i)]) + 5, top(game.MarkY[static_cast<std::size_t>(i)]) + 5,
-                xs - 11, ys - 11, paletteColour(12 + i));
+        fillBox(banBk_, left(game.MarkX[static_cast<std::size_t>(i)]) + 5,
+                top(game.MarkY[static_cast<std::size_t>(i)]) + 5, xs - 11, ys - 11, paletteColour(12 + i));
     }
     for (int x = 1; x <= game.MaxX; ++x) {
         for (int y = 1; y <= game.MaxY; ++y) {
@@ -212,8 +230,8 @@ void BoardRenderer::drawBoard(Game& game) {
             if (game.Selecting && game.EasySelect && game.IsEnemy(x, y)) drawRings(game, x, y);
             KomaCode code = game.BanKoma(x, y);
             if (const KomaInfo* info = game.infoOf(code))
-                putSprite(banBk_, (x - 1) * xs, (y - 1) * ys, pixelPos(info->Refer, xs), sideOf(code), sideOf(code) + 2, xs,
-                          ys);
+                putSprite(banBk_, (x - 1) * xs, (y - 1) * ys, pixelPos(info->Refer, xs), sideOf(code), sideOf(code) + 2,
+                          xs, ys);
         }
     }
     outlineBox(banBk_, left(game.CurX), top(game.CurY), xs - 1, ys - 1, paletteColour(6));

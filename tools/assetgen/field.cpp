@@ -259,7 +259,8 @@ class FieldPainter {
             std::int32_t bit;
             QColor colour;
         };
-        for (const Kind& k : {Kind{PlayerZone, QColor(200, 240, 255, 200)}, Kind{EnemyZone, QColor(255, 185, 175, 200)}}) {
+        for (const Kind& k :
+             {Kind{PlayerZone, QColor(200, 240, 255, 200)}, Kind{EnemyZone, QColor(255, 185, 175, 200)}}) {
             QPen pen(k.colour, std::max(1.0, cw_ / 28.0));
             pen.setDashPattern({3, 2});
             p.setPen(pen);

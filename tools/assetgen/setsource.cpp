@@ -16,9 +16,7 @@ std::string trim(const std::string& s) {
     return s.substr(b, s.find_last_not_of(blanks) - b + 1);
 }
 
-bool startsWith(const std::string& s, const std::string& prefix) {
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
+bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 // One key=value line of the [AssetGen] section.
 bool readHint(SetSource& src, const std::string& line, std::string& error) {

@@ -14,9 +14,9 @@
 namespace assetgen {
 
 struct SetSource {
-    std::string fileName;                    // the shipped file's name, e.g. "easy2.ini"
-    std::vector<std::string> definition;     // the shipped lines (UTF-8, no line ends)
-    std::map<int, std::string> pictures;     // sheet column -> shape name
+    std::string fileName;                // the shipped file's name, e.g. "easy2.ini"
+    std::vector<std::string> definition; // the shipped lines (UTF-8, no line ends)
+    std::map<int, std::string> pictures; // sheet column -> shape name
     QColor sea{47, 111, 166};
     QString bannerText = QStringLiteral("思考中");
 };

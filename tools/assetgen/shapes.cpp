@@ -374,8 +374,10 @@ Shape flyingBoat() {
 }
 
 Shape fighter() {
-    QPainterPath body = poly({{50, 10}, {55, 15}, {57, 30}, {56, 70}, {53, 85}, {47, 85}, {44, 70}, {43, 30}, {45, 15}});
-    QPainterPath wing = poly({{9, 48}, {18, 42}, {46, 39}, {54, 39}, {82, 42}, {91, 48}, {91, 54}, {54, 59}, {46, 59}, {9, 54}});
+    QPainterPath body =
+        poly({{50, 10}, {55, 15}, {57, 30}, {56, 70}, {53, 85}, {47, 85}, {44, 70}, {43, 30}, {45, 15}});
+    QPainterPath wing =
+        poly({{9, 48}, {18, 42}, {46, 39}, {54, 39}, {82, 42}, {91, 48}, {91, 54}, {54, 59}, {46, 59}, {9, 54}});
     QPainterPath tail = poly({{34, 76}, {66, 76}, {66, 84}, {59, 87}, {41, 87}, {34, 84}});
     QPainterPath prop = box(38, 9, 62, 12.5);
     Shape s{{body, wing, tail, prop}, {}, true, {}};
@@ -394,7 +396,8 @@ Shape fighter() {
 
 Shape torpedoBomber() {
     QPainterPath body = poly({{50, 5}, {56, 10}, {57, 24}, {56, 74}, {53, 92}, {47, 92}, {44, 74}, {43, 24}, {44, 10}});
-    QPainterPath wing = poly({{3, 44}, {13, 39}, {45, 35}, {55, 35}, {87, 39}, {97, 44}, {97, 52}, {55, 56}, {45, 56}, {3, 52}});
+    QPainterPath wing =
+        poly({{3, 44}, {13, 39}, {45, 35}, {55, 35}, {87, 39}, {97, 44}, {97, 52}, {55, 56}, {45, 56}, {3, 52}});
     QPainterPath tail = poly({{30, 82}, {70, 82}, {70, 90}, {30, 90}});
     QPainterPath prop = box(37, 4, 63, 7.5);
     QPainterPath torpedo = box(47.5, 30, 52.5, 62);
@@ -476,11 +479,21 @@ Shape hiddenAircraft() {
 
 std::optional<Shape> shapeByName(const std::string& name) {
     static const std::map<std::string, Shape (*)()> kinds = {
-        {"transport", transport},     {"submarine", submarine},   {"battleship", battleship},
-        {"carrier", carrier},         {"cruiser", cruiser},       {"aacruiser", aaCruiser},
-        {"destroyer", destroyer},     {"torpedoboat", torpedoBoat}, {"minesweeper", minesweeper},
-        {"patrolboat", patrolBoat},   {"mine", mine},             {"flyingboat", flyingBoat},
-        {"fighter", fighter},         {"torpedobomber", torpedoBomber}, {"bomber", bomber},
+        {"transport", transport},
+        {"submarine", submarine},
+        {"battleship", battleship},
+        {"carrier", carrier},
+        {"cruiser", cruiser},
+        {"aacruiser", aaCruiser},
+        {"destroyer", destroyer},
+        {"torpedoboat", torpedoBoat},
+        {"minesweeper", minesweeper},
+        {"patrolboat", patrolBoat},
+        {"mine", mine},
+        {"flyingboat", flyingBoat},
+        {"fighter", fighter},
+        {"torpedobomber", torpedoBomber},
+        {"bomber", bomber},
     };
     auto it = kinds.find(name);
     if (it == kinds.end()) return std::nullopt;

@@ -54,8 +54,8 @@ struct Column {
 
 } // namespace
 
-std::optional<QImage> renderSpriteSheet(const tv::KomaDefinition& def,
-                                        const std::map<int, std::string>& pictures, std::string& error) {
+std::optional<QImage> renderSpriteSheet(const tv::KomaDefinition& def, const std::map<int, std::string>& pictures,
+                                        std::string& error) {
     int columns = 1;
     for (const tv::KomaInfo& k : def.KomaTable) columns = std::max(columns, k.Refer + 1);
     if (!pictures.empty()) columns = std::max(columns, pictures.rbegin()->first + 1);
@@ -107,8 +107,7 @@ std::optional<QImage> renderSpriteSheet(const tv::KomaDefinition& def,
             return std::nullopt;
         }
         if (shape->aircraft != c.flying) {
-            error = "picture \"" + hint->second + "\" does not match whether column " + std::to_string(col) +
-                    " flies";
+            error = "picture \"" + hint->second + "\" does not match whether column " + std::to_string(col) + " flies";
             return std::nullopt;
         }
         const int x = col * cell.width();

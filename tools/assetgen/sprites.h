@@ -13,7 +13,7 @@
 
 namespace assetgen {
 
-std::optional<QImage> renderSpriteSheet(const tv::KomaDefinition& def,
-                                        const std::map<int, std::string>& pictures, std::string& error);
+std::optional<QImage> renderSpriteSheet(const tv::KomaDefinition& def, const std::map<int, std::string>& pictures,
+                                        std::string& error);
 
 } // namespace assetgen

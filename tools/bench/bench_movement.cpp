@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
 
     std::printf("board: 11 x 11 mid-game position, 18 pieces a side, islands and both coasts\n");
     std::printf("repetitions per figure: %d\n\n", reps);
-    std::printf("%-38s %6s %12s %12s %14s %14s %7s %s\n", "selection", "marks", "bfs median", "bfs p99",
-                "paths median", "paths p99", "ratio", "same marks");
+    std::printf("%-38s %6s %12s %12s %14s %14s %7s %s\n", "selection", "marks", "bfs median", "bfs p99", "paths median",
+                "paths p99", "ratio", "same marks");
     for (const Subject& s : subjects) {
         Game g = makeBoard();
         Game ref = makeBoard();
@@ -199,4 +199,3 @@ int main(int argc, char** argv) {
     std::printf("\nratio = paths median / bfs median\n");
     return 0;
 }
-

@@ -2,8 +2,8 @@
 // the default set, mid-placement and mid-game. Prints figures only; never fails.
 //
 //   bench-render [PROGRAM_DIR] [REPETITIONS]
-#include "data/settings.h"
 #include "control/menucommands.h"
+#include "data/settings.h"
 #include "game/movement.h"
 #include "game/scriptedfrontend.h"
 #include "game/turnloop.h"

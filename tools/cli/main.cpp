@@ -1,14 +1,14 @@
 // taravelle-cli: the game without a window. Runs the start-up sequence against a scripted
 // frontend, then reads one command per line from standard input ('#' starts a comment)
 // and prints boxes and state as JSON lines. See `commands` below for what it accepts.
-#include "data/settings.h"
 #include "control/menucommands.h"
+#include "data/settings.h"
+#include "dump.h"
 #include "game/input.h"
 #include "game/turnloop.h"
-#include "opponent/think.h"
-#include "dump.h"
 #include "headlessfrontend.h"
 #include "json.h"
+#include "opponent/think.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

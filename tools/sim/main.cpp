@@ -18,9 +18,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(
-        stderr,
-        "usage: taravelle-sim [--dir DIR] [--set FILE] [--seed N] [--games N] [--moves CAP]\n");
+    std::fprintf(stderr, "usage: taravelle-sim [--dir DIR] [--set FILE] [--seed N] [--games N] [--moves CAP]\n");
     return 2;
 }
 
@@ -62,15 +60,13 @@ int main(int argc, char** argv) {
         return usage();
     }
 
-    std::printf("taravelle-sim: %s, seed %" PRIu32 ", %d games, move cap %d\n",
-                options.definition.c_str(), options.seed, options.games, options.moveCap);
-    const tv::sim::SelfPlayRun run =
-        tv::sim::runSelfPlay(options, [](int n, const tv::sim::GameRecord& g) {
-            std::printf("game %3d (%s first): %-15s after %4d moves  %s\n", n + 1,
-                        g.playerFirst ? "player" : "computer", tv::sim::endingName(g.ending),
-                        g.moves, oneLine(g.verdict).c_str());
-            std::fflush(stdout);
-        });
+    std::printf("taravelle-sim: %s, seed %" PRIu32 ", %d games, move cap %d\n", options.definition.c_str(),
+                options.seed, options.games, options.moveCap);
+    const tv::sim::SelfPlayRun run = tv::sim::runSelfPlay(options, [](int n, const tv::sim::GameRecord& g) {
+        std::printf("game %3d (%s first): %-15s after %4d moves  %s\n", n + 1, g.playerFirst ? "player" : "computer",
+                    tv::sim::endingName(g.ending), g.moves, oneLine(g.verdict).c_str());
+        std::fflush(stdout);
+    });
     if (!run.started) {
         std::fprintf(stderr, "taravelle-sim: cannot load %s from %s\n", options.definition.c_str(),
                      options.programDir.c_str());
@@ -78,14 +74,12 @@ int main(int argc, char** argv) {
     }
 
     int counts[7] = {};
-    for (const tv::sim::GameRecord& g : run.games)
-        ++counts[static_cast<int>(g.ending)];
+    for (const tv::sim::GameRecord& g : run.games) ++counts[static_cast<int>(g.ending)];
     std::printf("endings: player %d, computer %d, draw %d, move cap %d, player stuck %d, computer "
                 "stuck %d\n",
                 counts[0], counts[1], counts[2], counts[3], counts[4], counts[5]);
     const double perGame =
-        run.games.empty() ? 0
-                          : static_cast<double>(run.moves) / static_cast<double>(run.games.size());
+        run.games.empty() ? 0 : static_cast<double>(run.moves) / static_cast<double>(run.games.size());
     std::printf("moves: %d in %zu games (%.1f a game)\n", run.moves, run.games.size(), perGame);
     std::printf("think tick:    %8zu ticks, avg %8.1f us, p99 %8.1f us\n", run.tickMicros.size(),
                 average(run.tickMicros), tv::sim::percentile(run.tickMicros, 99));

@@ -51,8 +51,7 @@ class Fnv1a {
 using Cells = std::vector<std::pair<int, int>>;
 
 std::size_t pick(Lcg24& dice, std::size_t n) {
-    return std::min(n - 1,
-                    static_cast<std::size_t>(static_cast<double>(dice()) * static_cast<double>(n)));
+    return std::min(n - 1, static_cast<std::size_t>(static_cast<double>(dice()) * static_cast<double>(n)));
 }
 
 // The random player: random pieces of his own until one has somewhere to go, then a
@@ -100,8 +99,7 @@ bool computerTurn(Game& game, Frontend& frontend, int tickCap, SelfPlayRun& run)
         if (ticks++ >= tickCap) return false;
         const Clock::time_point start = Clock::now();
         tmrThink_Timer(game, frontend);
-        const double micros =
-            std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         run.tickMicros.push_back(micros);
         turn += micros;
     }
@@ -121,20 +119,13 @@ Ending endingOf(const std::string& caption) {
 
 const char* endingName(Ending e) {
     switch (e) {
-    case Ending::PlayerWins:
-        return "player wins";
-    case Ending::ComputerWins:
-        return "computer wins";
-    case Ending::Draw:
-        return "draw";
-    case Ending::MoveCap:
-        return "move cap";
-    case Ending::PlayerStuck:
-        return "player stuck";
-    case Ending::ComputerStuck:
-        return "computer stuck";
-    case Ending::Refused:
-        return "could not start";
+    case Ending::PlayerWins: return "player wins";
+    case Ending::ComputerWins: return "computer wins";
+    case Ending::Draw: return "draw";
+    case Ending::MoveCap: return "move cap";
+    case Ending::PlayerStuck: return "player stuck";
+    case Ending::ComputerStuck: return "computer stuck";
+    case Ending::Refused: return "could not start";
     }
     return "?";
 }
@@ -171,8 +162,8 @@ SelfPlayRun runSelfPlay(const SelfPlayOptions& options,
                 break;
             }
             const bool playersTurn = game.PlayerTurn;
-            const bool moved = playersTurn ? playerMove(game, frontend, dice)
-                                           : computerTurn(game, frontend, options.tickCap, run);
+            const bool moved =
+                playersTurn ? playerMove(game, frontend, dice) : computerTurn(game, frontend, options.tickCap, run);
             if (!moved) {
                 record.ending = playersTurn ? Ending::PlayerStuck : Ending::ComputerStuck;
                 byRules = false;
@@ -206,8 +197,7 @@ double percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     const double rank = std::ceil(p / 100.0 * static_cast<double>(values.size()));
-    const std::size_t i =
-        rank < 1 ? 0 : std::min(values.size() - 1, static_cast<std::size_t>(rank) - 1);
+    const std::size_t i = rank < 1 ? 0 : std::min(values.size() - 1, static_cast<std::size_t>(rank) - 1);
     return values[i];
 }
 
