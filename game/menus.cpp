@@ -29,6 +29,15 @@ Menus Menus::initial() {
     return m;
 }
 
+const char* Menus::submenuName(int mainIndex) {
+    switch (mainIndex) {
+    case 0: return "MenuFile";
+    case 1: return "MenuConn";
+    case 9: return "MenuConf";
+    default: return nullptr;
+    }
+}
+
 const MenuArray* Menus::submenuOf(int mainIndex) const {
     switch (mainIndex) {
     case 0: return &MenuFile;
@@ -36,15 +45,6 @@ const MenuArray* Menus::submenuOf(int mainIndex) const {
     case 9: return &MenuConf;
     default: return nullptr;
     }
-}
-
-MenuArray* Menus::arrayByName(const std::string& name) {
-    if (name == "MenuMain") return &MenuMain;
-    if (name == "MenuFile") return &MenuFile;
-    if (name == "MenuConn") return &MenuConn;
-    if (name == "MenuConf") return &MenuConf;
-    if (name == "MenuInf") return &MenuInf;
-    return nullptr;
 }
 
 void showMenuSet(Menus& menus, bool easy) {

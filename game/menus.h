@@ -29,10 +29,10 @@ struct Menus {
     // The tree as the window is created, before the settings touch it.
     static Menus initial();
 
-    // The submenu each top-level entry opens (MenuMain index -> array), or nullptr for
-    // the one-click entries.
+    // The name of the submenu array a top-level entry opens ("MenuFile", ...), or
+    // nullptr for the one-click entries.
+    static const char* submenuName(int mainIndex);
     const MenuArray* submenuOf(int mainIndex) const;
-    MenuArray* arrayByName(const std::string& name);
 
     bool operator==(const Menus&) const = default;
 };

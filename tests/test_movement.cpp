@@ -1,6 +1,7 @@
 // The movement rules: one step onto a cell, the reach of a piece, the extra targets of
 // tanks and column flyers, selection for either side, in placement and from the hand.
 #include "game/game.h"
+#include "everypath.h"
 #include "game/movement.h"
 
 #include <gtest/gtest.h>
@@ -453,16 +454,7 @@ TEST(SelectOki, PicksUpOnlyFromAFilledSlot) {
 // ---------------------------------------------------------------------------------------
 // The breadth-first search against the path-by-path definition
 
-// Follows every path of up to range steps, with no record of cells seen.
-void spreadEveryPath(Game& g, int x, int y, std::int32_t range, bool flying, bool landing) {
-    if (range == 0) return;
-    const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto& s : steps) {
-        const int nx = x + s[0], ny = y + s[1];
-        if (CanEnter(g, nx, ny, flying, landing) && (flying || g.IsUndersea(nx, ny) || g.BanKoma(nx, ny) == 0))
-            spreadEveryPath(g, nx, ny, range - 1, flying, landing);
-    }
-}
+using testing::spreadEveryPath;
 
 std::string describe(const Game& g, int x, int y, std::int32_t range, bool flying, bool landing) {
     std::ostringstream out;

@@ -5,10 +5,9 @@
 #include "control/menucommands.h"
 #include "data/settings.h"
 #include "game/input.h"
-#include "game/scriptedfrontend.h"
 #include "game/turnloop.h"
 #include "opponent/think.h"
-#include "ui/render.h"
+#include "tools/cli/headlessfrontend.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -22,17 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RenderingFrontend : public ScriptedFrontend {
-  public:
-    explicit RenderingFrontend(Game& game) : game_(game) {}
-    void LoadPictures(const Game& game) override { renderer.loadPictures(game, *this); }
-    void WriteBan() override { renderer.WriteBan(game_); }
-    void ThinkDisp(int n) override { renderer.ThinkDisp(game_, n); }
-    BoardRenderer renderer;
-
-  private:
-    Game& game_;
-};
 
 // A definition file that loads but pushes the edges: small and odd boards, terrain of
 // every kind, counts that may not fit the zones, odd picture numbers and banner values.
@@ -112,7 +100,7 @@ TEST(Robustness, RandomDefinitionsAndRandomSessions) {
         fs::current_path(dir);
 
         Game g;
-        RenderingFrontend fe(g);
+        HeadlessFrontend fe(g);
         ASSERT_TRUE(Form_Load(g, fe, {dir.string(), "taravelle", (dir / "t.INI").string(), seed}));
         fe.WriteBan();
         for (int step = 0; step < 120; ++step) {

@@ -63,7 +63,9 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     connect(&tmrMain_, &QTimer::timeout, this, [this] { tmrMain_Timer(); });
     connect(&tmrThink_, &QTimer::timeout, this, [this] {
         tv::tmrThink_Timer(game_, *this);
-        syncView();
+        // A phase that does not move shows nothing new; only the move (which switches the
+        // opponent's timer off) changes the log, the menus and the timers.
+        if (!game_.tmrThinkEnabled) syncView();
     });
 }
 
@@ -80,7 +82,7 @@ void frmMain::buildMenus() {
         QMenu* menu = bar->addMenu(QString::fromStdString(item.caption));
         actions_[{"MenuMain", index}] = menu->menuAction();
         connect(menu, &QMenu::aboutToShow, this, [this, i = index] { menuClicked("MenuMain", i); });
-        const char* arrayName = index == 0 ? "MenuFile" : index == 1 ? "MenuConn" : "MenuConf";
+        const char* arrayName = Menus::submenuName(index);
         for (const auto& [subIndex, subItem] : *sub) {
             if (subItem.caption == text::Separator) {
                 actions_[{arrayName, subIndex}] = menu->addSeparator();

@@ -5,9 +5,8 @@
 #include "control/menucommands.h"
 #include "data/settings.h"
 #include "game/movement.h"
-#include "game/scriptedfrontend.h"
 #include "game/turnloop.h"
-#include "ui/render.h"
+#include "tools/cli/headlessfrontend.h"
 
 #include <QCoreApplication>
 
@@ -22,18 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The scripted frontend with the real renderer behind WriteBan.
-class RenderingFrontend : public tv::ScriptedFrontend {
-  public:
-    explicit RenderingFrontend(tv::Game& game) : game_(game) {}
-    void LoadPictures(const tv::Game& game) override { renderer.loadPictures(game, *this); }
-    void WriteBan() override { renderer.WriteBan(game_); }
-    void ThinkDisp(int n) override { renderer.ThinkDisp(game_, n); }
-    tv::BoardRenderer renderer;
-
-  private:
-    tv::Game& game_;
-};
 
 void report(const char* what, int reps, const std::function<void()>& work) {
     std::vector<double> ns;
@@ -56,7 +43,7 @@ int main(int argc, char** argv) {
     int reps = argc > 2 ? std::max(10, std::atoi(argv[2])) : 2000;
 
     tv::Game game;
-    RenderingFrontend fe(game);
+    tv::HeadlessFrontend fe(game);
     if (!tv::Form_Load(game, fe, {dir, "bench", dir + "/bench-settings-unused/x.ini", 12345})) return 1;
     std::printf("set %s: %d x %d cells of %d x %d px\n", game.KomaData.c_str(), game.MaxX, game.MaxY, game.XSize,
                 game.YSize);
