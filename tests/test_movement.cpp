@@ -1,7 +1,7 @@
 // The movement rules: one step onto a cell, the reach of a piece, the extra targets of
 // tanks and column flyers, selection for either side, in placement and from the hand.
-#include "game/game.h"
 #include "everypath.h"
+#include "game/game.h"
 #include "game/movement.h"
 
 #include <gtest/gtest.h>

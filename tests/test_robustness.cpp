@@ -21,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // A definition file that loads but pushes the edges: small and odd boards, terrain of
 // every kind, counts that may not fit the zones, odd picture numbers and banner values.
 std::string randomDefinition(std::mt19937& rng) {

@@ -21,7 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-
 void report(const char* what, int reps, const std::function<void()>& work) {
     std::vector<double> ns;
     ns.reserve(static_cast<std::size_t>(reps));
