@@ -1,24 +1,25 @@
 #include "menucommands.h"
 
 #include "data/ini.h"
-
 #include "data/placementfile.h"
 #include "data/settings.h"
 #include "game/placement.h"
 #include "game/texts.h"
 #include "game/turnloop.h"
-#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace tv {
 
 namespace {
 
-// The file a definition-menu entry stands for. With no "*.inf" file in the folder the
-// single entry stands for the default set, so the menu always leads somewhere.
-std::string definitionFileAt(const Game& game, int index) {
-    if (index >= 0 && static_cast<std::size_t>(index) < game.lstKoma.size())
-        return game.lstKoma[static_cast<std::size_t>(index)];
-    return DefaultKomaData;
+// The file a definition-menu entry stands for: the standard set first, then the "*.inf"
+// files of the program's folder, so the standard set can always be chosen again.
+std::vector<std::string> definitionMenuFiles(const Game& game) {
+    std::vector<std::string> files{DefaultKomaData};
+    for (const std::string& name : game.lstKoma)
+        if (name != DefaultKomaData) files.push_back(name);
+    return files;
 }
 
 void versionBox(Game& game, Frontend& frontend) {
@@ -33,12 +34,14 @@ void flipCheck(MenuArray& array, int index) { array[index].checked = !array[inde
 } // namespace
 
 void rebuildDefinitionMenu(Game& game) {
-    const int n = static_cast<int>(game.lstKoma.size());
+    const std::vector<std::string> files = definitionMenuFiles(game);
+    const int n = static_cast<int>(files.size());
     MenuArray& inf = game.menus.MenuInf;
-    for (auto it = inf.begin(); it != inf.end();) it = it->first >= n && it->first != 0 ? inf.erase(it) : std::next(it);
-    for (int i = 0; i < std::max(n, 1); ++i) {
-        const std::string name = definitionFileAt(game, i);
+    for (auto it = inf.begin(); it != inf.end();) it = it->first >= n ? inf.erase(it) : std::next(it);
+    for (int i = 0; i < n; ++i) {
+        const std::string& name = files[static_cast<std::size_t>(i)];
         inf[i].caption = ReadIni(AppTitle, "Name", name, AppFile(game.programDir, name));
+        inf[i].checked = name == game.AppliedKomaData;
     }
 }
 
@@ -112,8 +115,10 @@ void MenuConf_Click(Game& game, Frontend& frontend, int index) {
 }
 
 void MenuInf_Click(Game& game, Frontend& frontend, int index) {
+    const std::vector<std::string> files = definitionMenuFiles(game);
+    if (index < 0 || static_cast<std::size_t>(index) >= files.size()) return; // no such entry
     const std::string previous = game.KomaData;
-    game.KomaData = definitionFileAt(game, index);
+    game.KomaData = files[static_cast<std::size_t>(index)];
     if (!game.menus.MenuConf[1].checked) return; // takes effect at the next start
     WriteSettings(game);
     // A set that cannot be read is reported by the apply; the game goes on with the
@@ -121,7 +126,13 @@ void MenuInf_Click(Game& game, Frontend& frontend, int index) {
     if (!ApplyKomaData(game, frontend)) {
         game.KomaData = previous;
         WriteSettings(game);
+        return;
     }
+    // The new sea comes with an empty board and a full hand: a game in progress, or a
+    // placement whose hand was already closed, gives way to a new placement phase.
+    game.Selecting = false;
+    if (!game.PlacementMode || !game.OkiKomaVisible) ReGame(game);
+    rebuildDefinitionMenu(game);
 }
 
 bool menuClick(Game& game, Frontend& frontend, const std::string& array, int index) {

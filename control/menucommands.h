@@ -15,8 +15,8 @@ void MenuConn_Click(Game& game, Frontend& frontend, int index);
 void MenuConf_Click(Game& game, Frontend& frontend, int index);
 void MenuInf_Click(Game& game, Frontend& frontend, int index);
 
-// Makes the definition-file submenu hold one entry per offered file (at least one),
-// captioned with each file's display name.
+// Makes the definition-file submenu hold the standard set and then one entry per offered
+// file, each captioned with its display name; the set in use is checked.
 void rebuildDefinitionMenu(Game& game);
 
 // Dispatches by array name ("MenuFile", ...) under the handler guard; false for an

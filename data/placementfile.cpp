@@ -1,5 +1,7 @@
 #include "placementfile.h"
 
+#include "game/gameend.h"
+#include "game/movement.h"
 #include "game/placement.h"
 #include "game/texts.h"
 #include "ini.h"
@@ -166,6 +168,9 @@ std::optional<PlacementProblem> applyPlacement(Game& game, std::string_view byte
     }
 
     KomaSetEnd(game);
+    // Whatever was selected stood on the board the file has just replaced.
+    game.Selecting = false;
+    ClearMoveMap(game);
     game.PlacementMode = !hasComputerPieces;
     game.menus.MenuConn[0].enabled = !hasComputerPieces;
     game.menus.MenuConn[1].enabled = !hasComputerPieces;
@@ -181,7 +186,12 @@ void LoadPlacementFile(Game& game, Frontend& frontend) {
     if (std::optional<FileError> error = readUpTo(path, placementFileSize(game), bytes))
         return ShowFileError(frontend, *error);
     std::optional<PlacementProblem> problem = applyPlacement(game, bytes);
-    if (!problem) return;
+    if (!problem) {
+        // A file saved during a game resumes it, possibly with the player to move and
+        // nowhere to go.
+        if (game.PlayerTurn) EndIfStuck(game, frontend, false);
+        return;
+    }
     switch (*problem) {
     case PlacementProblem::WrongLength: refuse(frontend, text::CannotReadFile); break;
     case PlacementProblem::UnknownClass: refuse(frontend, text::CannotReadFile, text::PlacementUnknownClass); break;

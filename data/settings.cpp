@@ -62,6 +62,7 @@ bool ApplyKomaData(Game& game, Frontend& frontend) {
                         MsgIcon::Critical);
         return false;
     }
+    game.AppliedKomaData = game.KomaData;
     frontend.LoadPictures(game);
     game.layout = Layout::compute(game.MaxX, game.MaxY, game.XSize, game.YSize);
     game.OkiCount = BuildKomaList(game, game.OkiList, true);

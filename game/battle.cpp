@@ -166,6 +166,8 @@ void MoveKoma(Game& game, Frontend& frontend, bool showMsg) {
         frontend.WriteBan();
         if (!game.PlacementMode) CheckGameEnd(game, frontend);
         game.PlayerTurn = game.PlacementMode || !game.PlayerTurn;
+        // The player's turn begins: a fleet that cannot go anywhere has lost.
+        if (!game.PlacementMode && game.PlayerTurn) EndIfStuck(game, frontend, false);
     }
     game.Selecting = false;
 }

@@ -118,9 +118,11 @@ struct Game {
     std::int32_t ThinkPhase = 0;
     std::array<CandInfo, 31> Cand{}; // entries 1..30; entry 0 unused
     std::int32_t CandCount = 0, TargetCount = 0, ScanX = 0, ScanY = 0;
+    std::int32_t FruitlessCycles = 0; // whole cycles of this computer turn that moved nothing
 
     // --- settings ---
     std::string IniFile, KomaData;
+    std::string AppliedKomaData;      // the definition file the board in use was loaded from
     std::string ComDlgFile;           // the name the placement file dialogs propose
     std::vector<std::string> lstKoma; // the definition files offered in the menu, sorted
     bool MsgDisp = false, LogDisp = false, ApplyNow = false, EasySelect = false;

@@ -1,5 +1,6 @@
 #include "gameend.h"
 
+#include "movement.h"
 #include "placement.h"
 #include "texts.h"
 
@@ -14,6 +15,12 @@ constexpr int MiddleRow = 6;
 std::int32_t moveOf(const Game& game, KomaCode code) {
     const KomaInfo* info = game.infoOf(code);
     return info == nullptr ? 0 : info->Move;
+}
+
+// Shows the verdict and sets up the next game.
+void declareEnd(Game& game, Frontend& frontend, const char* verdict, const char* caption) {
+    frontend.MsgBox(verdict, MsgButtons::OK, caption);
+    ReGame(game);
 }
 
 } // namespace
@@ -54,8 +61,16 @@ void CheckGameEnd(Game& game, Frontend& frontend) {
     } else {
         return;
     }
-    frontend.MsgBox(textOut, MsgButtons::OK, caption);
-    ReGame(game);
+    declareEnd(game, frontend, textOut, caption);
+}
+
+bool EndIfStuck(Game& game, Frontend& frontend, bool computer) {
+    if (game.PlacementMode || HasLegalMove(game, computer)) return false;
+    if (computer)
+        declareEnd(game, frontend, text::NoMobileEnemyText, text::WinCaption);
+    else
+        declareEnd(game, frontend, text::NoMobileOwnText, text::LoseCaption);
+    return true;
 }
 
 } // namespace tv

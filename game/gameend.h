@@ -12,4 +12,10 @@ namespace tv {
 // end the verdict is shown and a new game begins in placement.
 void CheckGameEnd(Game& game, Frontend& frontend);
 
+// Ends the game when one side has pieces left but none of them can go anywhere (walled
+// in by its own pieces, by land or by the edge): that side loses exactly as one left
+// without a mobile piece does. Returns whether the game ended. Asked during a game, when
+// the turn passes to the player and when the opponent has searched a whole cycle in vain.
+bool EndIfStuck(Game& game, Frontend& frontend, bool computer);
+
 } // namespace tv

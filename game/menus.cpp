@@ -47,6 +47,21 @@ const MenuArray* Menus::submenuOf(int mainIndex) const {
     }
 }
 
+bool Menus::clickable(const std::string& array, int index) const {
+    auto usable = [](const MenuArray& a, int i) {
+        auto it = a.find(i);
+        return it != a.end() && it->second.visible && it->second.enabled && it->second.caption != text::Separator;
+    };
+    if (array == "MenuMain") return usable(MenuMain, index);
+    if (array == "MenuInf") return usable(MenuInf, index) && usable(MenuConf, 0) && usable(MenuMain, 9);
+    for (int main : {0, 1, 9}) {
+        if (array != submenuName(main)) continue;
+        if (main == 9 && index == 0) return false; // opens the definition-file submenu
+        return usable(*submenuOf(main), index) && usable(MenuMain, main);
+    }
+    return false;
+}
+
 void showMenuSet(Menus& menus, bool easy) {
     for (int i : {0, 1, 9}) menus.MenuMain[i].visible = !easy;
     for (int i : {15, 16, 19}) menus.MenuMain[i].visible = easy;

@@ -34,6 +34,12 @@ struct Menus {
     static const char* submenuName(int mainIndex);
     const MenuArray* submenuOf(int mainIndex) const;
 
+    // Whether a player could click this entry of the named array in the window: it exists,
+    // is neither a separator nor the entry that opens the definition-file submenu, and it
+    // and every menu above it are shown and enabled. A top-level entry that opens a
+    // submenu counts as clicked when it is opened.
+    bool clickable(const std::string& array, int index) const;
+
     bool operator==(const Menus&) const = default;
 };
 

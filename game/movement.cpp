@@ -230,4 +230,54 @@ void SelectOki(Game& game) {
     game.Selecting = true;
 }
 
+namespace {
+
+// Walks one side's pieces, selecting each as a player or the opponent would, and hands
+// every marked playing cell to `visit` until it returns false. Restores what selecting
+// overwrites.
+template <typename Visit> void forEachLegalMove(Game& game, bool computer, Visit visit) {
+    const int curX = game.CurX, curY = game.CurY, selX = game.SelX, selY = game.SelY;
+    const bool selecting = game.Selecting;
+    const Grid marks = game.MoveMap;
+    bool going = true;
+    for (int y = 1; y <= game.MaxY && going; ++y) {
+        for (int x = 1; x <= game.MaxX && going; ++x) {
+            if (computer ? !game.IsEnemy(x, y) : !game.IsMine(x, y)) continue;
+            game.CurX = x;
+            game.CurY = y;
+            game.Selecting = false;
+            SelectKoma(game, computer);
+            for (int ty = 1; ty <= game.MaxY && going; ++ty)
+                for (int tx = 1; tx <= game.MaxX && going; ++tx)
+                    if (game.MoveMap(tx, ty) > 0) going = visit(LegalMove{x, y, tx, ty});
+        }
+    }
+    game.CurX = curX;
+    game.CurY = curY;
+    game.SelX = selX;
+    game.SelY = selY;
+    game.Selecting = selecting;
+    game.MoveMap = marks;
+}
+
+} // namespace
+
+std::vector<LegalMove> LegalMoves(Game& game, bool computer) {
+    std::vector<LegalMove> moves;
+    forEachLegalMove(game, computer, [&moves](const LegalMove& m) {
+        moves.push_back(m);
+        return true;
+    });
+    return moves;
+}
+
+bool HasLegalMove(Game& game, bool computer) {
+    bool found = false;
+    forEachLegalMove(game, computer, [&found](const LegalMove&) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
 } // namespace tv

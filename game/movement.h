@@ -5,6 +5,7 @@
 #include "game.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace tv {
 
@@ -29,5 +30,20 @@ void SelectKoma(Game& game, bool asEnemy);
 // Selects the hand piece in slot (HandX, HandY) and marks the free cells of the
 // player's zone.
 void SelectOki(Game& game);
+
+// A move one side could make now: a piece's cell and a playing cell it may go to.
+struct LegalMove {
+    int fromX = 0, fromY = 0, toX = 0, toY = 0;
+    bool operator==(const LegalMove&) const = default;
+};
+
+// Every move of one side's pieces during a game, by the same rules as a selection:
+// pieces in reading order (rows from the top, columns from the left), and each piece's
+// destinations in the same order. The pointer cell, the selection and MoveMap are left
+// as they were, so asking never disturbs a turn in progress.
+std::vector<LegalMove> LegalMoves(Game& game, bool computer);
+
+// Whether one side has any move at all; stops at the first one found.
+bool HasLegalMove(Game& game, bool computer);
 
 } // namespace tv

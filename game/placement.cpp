@@ -117,7 +117,11 @@ void StartGame(Game& game, Frontend& frontend, bool playerFirst) {
     game.PlayerTurn = playerFirst;
     game.PlacementMode = false;
     RandomPlace(game, enemyList, n, EnemyZone, true);
+    // A piece selected during placement must not carry its zone-wide marks into play.
+    game.Selecting = false;
+    ClearMoveMap(game);
     CheckGameEnd(game, frontend);
+    if (game.PlayerTurn) EndIfStuck(game, frontend, false);
 }
 
 } // namespace tv

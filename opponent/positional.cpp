@@ -11,7 +11,10 @@
 
 #include "thinkshared.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace tv {
 
@@ -159,38 +162,118 @@ bool moveTransport(Game& game, Frontend& frontend, int x, int y) {
 
 // ---- phase 8: random advance ----
 
-// Tries one step for the piece on (x, y), already chosen by the dice: dy rows forward
-// (sometimes back), else half as far and dx columns aside. Leaves the piece selected,
-// with CurX/CurY at (0, 0), when neither cell is open.
-bool tryAdvance(Game& game, Frontend& frontend, int x, int y) {
-    const KomaCode code = game.BanKoma(x, y);
-    const bool landing = game.IsLanding(x, y);
-    selectAt(game, x, y, true);
-    int dx = intOf(3.0 * static_cast<double>(game.Rnd())) - 1;
-    int dy = intOf(static_cast<double>(think::moveOf(game, code)) * static_cast<double>(game.Rnd())) + 1;
+// The dice of one advance attempt, in the order they are drawn.
+struct AdvanceDice {
+    int dx = 0;            // columns aside: -1, 0 or 1
+    int dy = 1;            // rows forward: 1..Move
+    bool backward = false; // one time in ten the piece steps back instead
+    bool mirrored = false; // one time in twenty it turns to the other side
+};
+
+AdvanceDice throwAdvanceDice(Game& game, std::int32_t move) {
+    AdvanceDice d;
+    d.dx = intOf(3.0 * static_cast<double>(game.Rnd())) - 1;
+    d.dy = intOf(static_cast<double>(move) * static_cast<double>(game.Rnd())) + 1;
+    // Draws are compared in single precision, as the generator gives them.
+    d.backward = game.Rnd() < 0.1f;
+    d.mirrored = game.Rnd() < 0.05f;
+    return d;
+}
+
+struct Cell {
+    int x = 0, y = 0;
+};
+
+// The two cells an advance of the piece on (x, y) tries with these dice, in order: dy
+// rows forward (sometimes back), else half as far and dx columns aside.
+std::array<Cell, 2> advanceCells(const Game& game, int x, int y, bool landing, AdvanceDice d) {
+    int dx = d.dx, dy = d.dy;
     // Keep to the middle of the chart: no further out from the outer columns.
     if (dx > 0 && x > 8) dx = -dx;
     if (dx < 0 && x < 4) dx = -dx;
     // Only a transport has business past row 10.
     if (y + dy > 11 && !landing) dy = 10 - y;
-    // Draws are compared in single precision, as the generator gives them.
-    if (game.Rnd() < 0.1f && 1 <= y - dy && y - dy <= game.MaxY) dy = -dy;
-    if (game.Rnd() < 0.05f && 1 <= x - dx && x - dx <= game.MaxX) dx = -dx;
+    if (d.backward && 1 <= y - dy && y - dy <= game.MaxY) dy = -dy;
+    if (d.mirrored && 1 <= x - dx && x - dx <= game.MaxX) dx = -dx;
+    return {{{x, y + dy}, {x + dx, y + dy / 2}}};
+}
 
-    if (canMoveTo(game, x, y + dy)) {
-        commitTo(game, frontend, x, y + dy);
-        return true;
-    }
-    if (canMoveTo(game, x + dx, y + dy / 2)) {
-        commitTo(game, frontend, x + dx, y + dy / 2);
-        return true;
+// Tries one step for the piece on (x, y), already chosen by the dice. Leaves the piece
+// selected, with CurX/CurY at (0, 0), when neither cell is open.
+bool tryAdvance(Game& game, Frontend& frontend, int x, int y) {
+    const KomaCode code = game.BanKoma(x, y);
+    const bool landing = game.IsLanding(x, y);
+    selectAt(game, x, y, true);
+    const AdvanceDice dice = throwAdvanceDice(game, think::moveOf(game, code));
+    for (const Cell& c : advanceCells(game, x, y, landing, dice)) {
+        if (canMoveTo(game, c.x, c.y)) {
+            commitTo(game, frontend, c.x, c.y);
+            return true;
+        }
     }
     game.CurX = 0;
     game.CurY = 0;
     return false;
 }
 
+// How crowded the fleet is: 12 plus the computer's pieces off row 1, or 0 while that is
+// no more than 20.
+int crowdOf(const Game& game) {
+    int crowd = 12;
+    for (int y = 2; y <= game.MaxY; ++y)
+        for (int x = 1; x <= game.MaxX; ++x)
+            if (game.IsEnemy(x, y)) ++crowd;
+    return crowd <= 20 ? 0 : crowd;
+}
+
+// What the piece's cell adds to its score.
+int cellBonus(const Game& game, int x, int y) {
+    int bonus = 0;
+    if (y == 10 && !game.IsLanding(x, y)) bonus -= 30; // ships hold back short of the player's zone
+    if (x == 4 || x == 8) bonus += 10;                 // the two lanes through the islands
+    return bonus;
+}
+
+// Whether some throw of the dice lets the random advance move the piece on (x, y) to one
+// of the cells in `open`.
+bool advanceCanReach(const Game& game, int x, int y, const std::vector<Cell>& open, int crowd) {
+    const KomaCode code = game.BanKoma(x, y);
+    if (referOf(game, code) == ReferMinefield) return false;
+    // The lowest threshold against the highest score the dice can give.
+    if ((code - EnemyFlag) - y > 49 - crowd + cellBonus(game, x, y)) return false;
+    const std::int32_t move = think::moveOf(game, code);
+    const bool landing = game.IsLanding(x, y);
+    auto isOpen = [&open](Cell c) {
+        for (const Cell& o : open)
+            if (o.x == c.x && o.y == c.y) return true;
+        return false;
+    };
+    const int lowDy = std::min(1, move + 1), highDy = std::max(1, move);
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = lowDy; dy <= highDy; ++dy)
+            for (bool backward : {false, true})
+                for (bool mirrored : {false, true})
+                    for (const Cell& c : advanceCells(game, x, y, landing, {dx, dy, backward, mirrored}))
+                        if (isOpen(c)) return true;
+    return false;
+}
+
 } // namespace
+
+bool think::positionalPhasesMayMove(const Game& game, const std::vector<LegalMove>& moves) {
+    const int crowd = crowdOf(game);
+    for (std::size_t i = 0; i < moves.size();) {
+        const int x = moves[i].fromX, y = moves[i].fromY;
+        std::vector<Cell> open;
+        for (; i < moves.size() && moves[i].fromX == x && moves[i].fromY == y; ++i)
+            open.push_back({moves[i].toX, moves[i].toY});
+        // Where an aircraft aims depends on a coin and on aims left over from earlier
+        // aircraft, so any aircraft phase 0 looks at that can move might yet be sent.
+        if (y >= 2 && game.IsFlying(x, y)) return true;
+        if (advanceCanReach(game, x, y, open, crowd)) return true;
+    }
+    return false;
+}
 
 void thinkAircraft(Game& game, Frontend& frontend) {
     // Column by column; aircraft on row 1 stay home as the last line of defence.
@@ -234,12 +317,8 @@ void thinkHuntersAndTransports(Game& game, Frontend& frontend) {
 // up to 4 is no more than a score of up to 49. Low classes and pieces further down try
 // more often. Once more than 8 computer pieces have left row 1 the score drops by the
 // crowd count, so a crowded fleet moves less.
-void thinkRandomAdvance(Game& game, Frontend& frontend) {
-    int crowd = 12;
-    for (int y = 2; y <= game.MaxY; ++y)
-        for (int x = 1; x <= game.MaxX; ++x)
-            if (game.IsEnemy(x, y)) ++crowd;
-
+bool thinkRandomAdvance(Game& game, Frontend& frontend) {
+    const int crowd = crowdOf(game);
     for (int y = game.MaxY; y >= 1; --y) {
         for (int x = 1; x <= game.MaxX; ++x) {
             game.ScanX = x;
@@ -247,15 +326,13 @@ void thinkRandomAdvance(Game& game, Frontend& frontend) {
             if (!game.IsEnemy(x, y)) continue;
             const KomaCode code = game.BanKoma(x, y);
             if (referOf(game, code) == ReferMinefield) continue;
-            if (crowd <= 20) crowd = 0;
             const int threshold = (code - EnemyFlag) - y + intOf(5.0 * static_cast<double>(game.Rnd()));
-            int score = intOf(50.0 * static_cast<double>(game.Rnd()) - crowd);
-            if (y == 10 && !game.IsLanding(x, y)) score -= 30; // ships hold back short of the player's zone
-            if (x == 4 || x == 8) score += 10;                 // the two lanes through the islands
-            if (threshold <= score && tryAdvance(game, frontend, x, y)) return;
+            const int score = intOf(50.0 * static_cast<double>(game.Rnd()) - crowd) + cellBonus(game, x, y);
+            if (threshold <= score && tryAdvance(game, frontend, x, y)) return true;
         }
     }
     game.ThinkPhase = 9;
+    return false;
 }
 
 } // namespace tv

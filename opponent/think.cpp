@@ -3,8 +3,13 @@
 #include "think.h"
 
 #include "game/battle.h"
+#include "game/gameend.h"
+#include "game/movement.h"
 #include "game/turnloop.h"
 #include "thinkshared.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace tv {
 
@@ -16,6 +21,23 @@ namespace {
 void endThinking(Game& game) {
     game.ThinkPhase = 9;
     game.tmrThinkEnabled = false;
+    game.FruitlessCycles = 0;
+}
+
+// The move of last resort: one that keeps the mover (an advance or a won battle) if there
+// is one, else any; chosen by one draw of the game's generator.
+void makeFallbackMove(Game& game, Frontend& frontend, const std::vector<LegalMove>& moves) {
+    std::vector<LegalMove> keeping;
+    for (const LegalMove& m : moves) {
+        const KomaCode mover = game.BanKoma(m.fromX, m.fromY);
+        if (think::judgeSilently(game, game.BanKoma(m.toX, m.toY), mover) == mover) keeping.push_back(m);
+    }
+    const std::vector<LegalMove>& pool = keeping.empty() ? moves : keeping;
+    const auto n = pool.size();
+    const std::size_t pick = std::min(n - 1, static_cast<std::size_t>(static_cast<double>(game.Rnd()) * n));
+    const LegalMove& m = pool[pick];
+    think::selectAt(game, m.fromX, m.fromY, true);
+    commitTo(game, frontend, m.toX, m.toY);
 }
 
 } // namespace
@@ -35,7 +57,9 @@ void tmrThink_Timer(Game& game, Frontend& frontend) {
     case 3: thinkUnansweredCapture(game, frontend); break;
     case 4: thinkLandingVictim(game, frontend); break;
     case 5: thinkHuntersAndTransports(game, frontend); break;
-    case 8: thinkRandomAdvance(game, frontend); break;
+    case 8:
+        if (!thinkRandomAdvance(game, frontend)) afterFruitlessCycle(game, frontend);
+        break;
     default: break; // no such phase: the machine stands still
     }
 }
@@ -43,6 +67,17 @@ void tmrThink_Timer(Game& game, Frontend& frontend) {
 void thinkClear(Game& game) {
     for (int i = 1; i <= think::TableSize; ++i) game.Cand[static_cast<std::size_t>(i)] = CandInfo{};
     game.ThinkPhase = 0;
+}
+
+void afterFruitlessCycle(Game& game, Frontend& frontend) {
+    const std::vector<LegalMove> moves = LegalMoves(game, true);
+    if (moves.empty()) {
+        EndIfStuck(game, frontend, true);
+        endThinking(game);
+        return;
+    }
+    if (think::positionalPhasesMayMove(game, moves) && ++game.FruitlessCycles < MaxFruitlessCycles) return;
+    makeFallbackMove(game, frontend, moves);
 }
 
 bool commitCapture(Game& game, Frontend& frontend, int entry, int tx, int ty) {

@@ -8,7 +8,8 @@
 // sends hunters after mines and transports towards the player's back row; phase 8 pushes
 // a randomly chosen piece forward. The first phase that moves a piece ends the turn,
 // leaves ThinkPhase at 9 and switches the timer off. If a whole cycle moves nothing, the
-// next tick starts over at phase 9.
+// next tick starts over at phase 9, unless the computer cannot move at all or the phases
+// would never find its moves (afterFruitlessCycle).
 //
 // Each phase is also callable on its own, so tests can drive the machine step by step.
 // They are meant to run on the computer's turn only; the tick checks that.
@@ -38,8 +39,18 @@ void thinkUnansweredCapture(Game& game, Frontend& frontend);
 void thinkLandingVictim(Game& game, Frontend& frontend);
 // 5: minesweepers after minefields, transports towards the player's back row.
 void thinkHuntersAndTransports(Game& game, Frontend& frontend);
-// 8: a randomly chosen piece steps forward.
-void thinkRandomAdvance(Game& game, Frontend& frontend);
+// 8: a randomly chosen piece steps forward. Returns whether a piece moved.
+bool thinkRandomAdvance(Game& game, Frontend& frontend);
+
+// What follows a whole cycle of phases that moved nothing. A computer with no move at
+// all has lost, as one without a mobile piece has. One whose only moves are of shapes
+// the phases never try, or that has gone MaxFruitlessCycles cycles without a move, makes
+// one of its moves chosen by the generator. Otherwise the next cycle tries again.
+void afterFruitlessCycle(Game& game, Frontend& frontend);
+
+// Cycles in a row without a move after which the computer stops waiting for its dice.
+// Far more than any turn the phases end by themselves needs (see the self-play tool).
+inline constexpr int MaxFruitlessCycles = 1000;
 
 // Executes the capture listed in Cand(entry) against (tx, ty): the entry's piece is
 // selected afresh and moved there, and the computer's thinking ends for this turn whether

@@ -5,6 +5,8 @@
 #include "game/game.h"
 #include "game/movement.h"
 
+#include <vector>
+
 namespace tv::think {
 
 // Size of the candidate table: entries 1..30, each with target slots 1..30.
@@ -60,5 +62,10 @@ enum class Threat {
 // back afterwards; a player's piece that stood there is thus out of the reckoning, as it
 // would be after a capture. Leaves nothing selected.
 int threatsOn(Game& game, int tx, int ty, KomaCode code, Threat kind);
+
+// Whether the phases that move pieces for their position could still move one of the
+// computer's pieces, given every move it has: phase 8 for some throw of its dice, or
+// phase 0 for an aircraft it looks at. False means the cycles would repeat for ever.
+bool positionalPhasesMayMove(const Game& game, const std::vector<LegalMove>& moves);
 
 } // namespace tv::think

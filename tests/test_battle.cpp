@@ -57,6 +57,7 @@ TEST(Battle, ReportOfEveryOutcomeForBothMovers) {
         // the computer's move: the attacker is the computer's piece, never named
         {false, 1 + E, 2, 2, "で敵軍と戦闘", "自軍勝利", "攻撃機が敵艦船を撃沈\r\n"},
         {false, 3 + E, 2, 2, "で敵軍と戦闘", "自軍勝利", "攻撃機が敵艦船を撃沈\r\n"},
+        {false, 2 + E, 3, 3, "で敵軍と戦闘", "自軍勝利", "潜水艦が敵航空機を撃墜\r\n"},
         {false, 2 + E, 1, 2 + E, "で敵軍と戦闘", "敵軍勝利", "戦艦が敵航空機により撃沈\r\n"},
         {false, 1 + E, 3, 1 + E, "で敵軍と戦闘", "敵軍勝利", "潜水艦が敵艦船により撃沈\r\n"},
         {false, 1 + E, 1, 0, "で敵軍と戦闘", "相討ち", "戦艦が敵艦船と相討ち\r\n"},
@@ -321,6 +322,44 @@ TEST(MoveKoma, MarkersFollowStayOrDrop) {
         EXPECT_FALSE(g.MarkOn[3]);
         EXPECT_TRUE(g.menus.MenuConn[5].checked);
     }
+}
+
+TEST(MoveKoma, TheVerdictOpensOverTheFinalPositionDrawnWithItsMarkers) {
+    // The player's battleship sinks the computer's last piece. The board must already show
+    // the final position, marker included, while the verdict box is open; the new game's
+    // empty board comes only after it.
+    struct Recorder : ScriptedFrontend {
+        const Game* game = nullptr;
+        KomaCode drawnOnTarget = -1;
+        int drawnMarkY = -1, drawsAtVerdict = -1;
+        void WriteBan() override {
+            ScriptedFrontend::WriteBan();
+            drawnOnTarget = game->BanKoma(2, 3);
+            drawnMarkY = game->MarkY[1];
+        }
+        MsgResult MsgBox(const std::string& text, MsgButtons buttons, const std::string& caption,
+                         MsgIcon icon) override {
+            drawsAtVerdict = writeBanCount;
+            return ScriptedFrontend::MsgBox(text, buttons, caption, icon);
+        }
+    };
+    Game g = fleet();
+    g.BanKoma(5, 1) = 0;
+    Recorder fe;
+    fe.game = &g;
+    g.PlayerTurn = true;
+    g.BanKoma(2, 4) = 1;
+    g.BanKoma(2, 3) = 3 + EnemyFlag;
+    g.MarkOn[1] = true;
+    g.MarkX[1] = 2, g.MarkY[1] = 4;
+    aim(g, 2, 4, 2, 3);
+    MoveKoma(g, fe, true);
+    ASSERT_EQ(fe.boxes.size(), 1u);
+    EXPECT_EQ(fe.boxes[0].caption, "あなたの勝ちです");
+    EXPECT_EQ(fe.drawsAtVerdict, 1);
+    EXPECT_EQ(fe.drawnOnTarget, 1);
+    EXPECT_EQ(fe.drawnMarkY, 3);
+    EXPECT_TRUE(g.PlacementMode);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The end-of-game test: its five rules, their order, and the new game that follows.
 #include "fixtures.h"
+#include "game/battle.h"
 #include "game/gameend.h"
+#include "game/placement.h"
 #include "game/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,56 @@ TEST(CheckGameEnd, ShortBoardKeepsTheMiddleRowAtSix) {
     CheckGameEnd(g, fe);
     ASSERT_EQ(fe.boxes.size(), 1u);
     EXPECT_EQ(fe.boxes[0].caption, "引き分けです"); // a draw, not a win by rule 3
+}
+
+TEST(EndIfStuck, APlayerWalledInLosesWhenTheTurnComesToHim) {
+    // The player's ship in the corner is shut in by his own minefields. It counts as
+    // mobile, so only the look for a legal move ends the game. Freed, it plays on.
+    for (bool walled : {true, false}) {
+        SCOPED_TRACE(walled ? "walled in" : "free");
+        Game g = board();
+        ScriptedFrontend fe;
+        g.BanKoma(9, 9) = 1;
+        g.BanKoma(8, 9) = 3;
+        if (walled) g.BanKoma(9, 8) = 3;
+        g.BanKoma(5, 2) = 1 + EnemyFlag;
+        g.PlayerTurn = false; // the computer moves its ship one row down
+        g.SelX = 5, g.SelY = 2;
+        g.CurX = 5, g.CurY = 3;
+        g.MoveMap(5, 3) = 1;
+        g.Selecting = true;
+        MoveKoma(g, fe, true);
+        EXPECT_TRUE(g.PlayerTurn);
+        EXPECT_EQ(g.PlacementMode, walled);
+        if (!walled) {
+            EXPECT_TRUE(fe.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(fe.boxes.size(), 1u);
+        EXPECT_EQ(fe.boxes[0].text, "動かす駒がありません。投了します");
+        EXPECT_EQ(fe.boxes[0].caption, "あなたの負けです");
+    }
+}
+
+TEST(EndIfStuck, AGameStartedWithThePlayerWalledInEndsAtOnceWhenHeMovesFirst) {
+    // Land on two sides of the player's ship, his own minefield on the third. Moving
+    // second, he is not asked until his turn comes.
+    for (bool playerFirst : {true, false}) {
+        SCOPED_TRACE(playerFirst ? "first" : "second");
+        Game g =
+            makeGame({"eee", "...", "...", "###", "..#"},
+                     {ClassSpec{"艦", 1, "31", false, false, false, false, false, 0, 1}, ClassSpec{"機雷", 0, "00"}});
+        ScriptedFrontend fe;
+        g.Rnd = Lcg24(3);
+        g.BanKoma(2, 5) = 1;
+        g.BanKoma(1, 5) = 2;
+        StartGame(g, fe, playerFirst);
+        ASSERT_EQ(fe.boxes.size(), playerFirst ? 1u : 0u);
+        if (playerFirst) {
+            EXPECT_EQ(fe.boxes[0].caption, "あなたの負けです");
+        }
+        EXPECT_EQ(g.PlacementMode, playerFirst);
+    }
 }
 
 } // namespace

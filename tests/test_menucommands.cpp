@@ -48,6 +48,36 @@ TEST(MenuCommands, SwitchingBetweenTheTwoMenuSets) {
               (std::vector<std::string>{"こま配置(&K)", "ｹﾞｰﾑ(&G)", "設定(&C)", "ゲームモード切替"}));
 }
 
+TEST(MenuCommands, OnlyEntriesAPlayerCouldClickAreClickable) {
+    Menus m = Menus::initial();
+    showMenuSet(m, false);
+    m.MenuInf[1].caption = "b.inf";
+    struct Case {
+        const char* array;
+        int index;
+        bool clickable;
+    };
+    const Case full[] = {
+        {"MenuFile", 7, true},  {"MenuConn", 0, false},  // disabled until the hand is closed
+        {"MenuConn", 8, true},  {"MenuConn", 2, false},  // a separator
+        {"MenuConn", 6, false}, {"MenuMain", 15, false}, // no such entry; hidden in the full set
+        {"MenuMain", 9, true},  {"MenuConf", 0, false},  // the definition submenu is opened, not clicked
+        {"MenuInf", 1, true},   {"MenuInf", 2, false},   {"MenuNone", 0, false},
+    };
+    for (const Case& c : full)
+        EXPECT_EQ(m.clickable(c.array, c.index), c.clickable) << c.array << "(" << c.index << ")";
+
+    // In the simple set the full menus and everything under them are out of reach.
+    showMenuSet(m, true);
+    EXPECT_TRUE(m.clickable("MenuMain", 15));
+    EXPECT_FALSE(m.clickable("MenuFile", 7));
+    EXPECT_FALSE(m.clickable("MenuInf", 0));
+    showMenuSet(m, false);
+    m.MenuMain[9].enabled = false;
+    EXPECT_FALSE(m.clickable("MenuConf", 4));
+    EXPECT_FALSE(m.clickable("MenuInf", 0));
+}
+
 TEST(MenuCommands, OneClickStartAndResign) {
     Game g = board();
     ScriptedFrontend fe;
@@ -178,52 +208,71 @@ class DefinitionMenu : public ::testing::Test {
     fs::path dir;
 };
 
-TEST_F(DefinitionMenu, OneEntryPerFileAndApplyingAChoice) {
+TEST_F(DefinitionMenu, TheStandardSetFirstThenOneEntryPerFileAndApplyingAChoice) {
     // b.inf's display name is stored in CP932.
     write("b.inf", std::string("[Taravelle]\r\nName=B\x82\xcc\x8a\x43\r\n[Ban]\r\nMaxX=7\r\nMaxY=6\r\n"));
     Game g;
     ScriptedFrontend fe;
     ASSERT_TRUE(Form_Load(g, fe, {dir.string(), "taravelle", (dir / "t.INI").string(), 1}));
     EXPECT_EQ(g.lstKoma, (std::vector<std::string>{"a.INF", "b.inf"}));
+    auto captionsAndChecks = [&g] {
+        std::vector<std::pair<std::string, bool>> out;
+        for (const auto& [index, item] : g.menus.MenuInf) out.emplace_back(item.caption, item.checked);
+        return out;
+    };
+    using Entries = std::vector<std::pair<std::string, bool>>;
     for (int i = 0; i < 2; ++i) menuClick(g, fe, "MenuMain", 9); // opened twice: no duplicates
-    ASSERT_EQ(g.menus.MenuInf.size(), 2u);
-    EXPECT_EQ(g.menus.MenuInf[0].caption, "a.INF");
-    EXPECT_EQ(g.menus.MenuInf[1].caption, "Bの海");
+    EXPECT_EQ(captionsAndChecks(), (Entries{{"easy2.ini", true}, {"a.INF", false}, {"Bの海", false}}));
 
     g.menus.MenuConf[1].checked = false; // apply-now off: only the name changes
-    menuClick(g, fe, "MenuInf", 1);
+    menuClick(g, fe, "MenuInf", 2);
     EXPECT_EQ(g.KomaData, "b.inf");
     EXPECT_EQ(g.MaxX, 5);
     EXPECT_FALSE(fs::exists(dir / "t.INI"));
+    menuClick(g, fe, "MenuMain", 9);
+    EXPECT_TRUE(g.menus.MenuInf[0].checked); // the set in use is still the standard one
 
+    // Applied during a game: the game ends without a verdict and placement begins on the
+    // new sea with the whole hand.
     g.menus.MenuConf[1].checked = true;
     g.PlacementMode = false;
+    g.PlayerTurn = false;
+    g.OkiKomaVisible = false;
+    g.txtMsg = "a report";
     g.BanKoma(2, 2) = 1;
-    menuClick(g, fe, "MenuInf", 1);
-    EXPECT_EQ(g.MaxX, 7); // applied at once: new board, empty, still in the game phase
+    const std::size_t boxes = fe.boxes.size();
+    menuClick(g, fe, "MenuInf", 2);
+    EXPECT_EQ(g.MaxX, 7);
     EXPECT_EQ(g.BanKoma(2, 2), 0);
-    EXPECT_FALSE(g.PlacementMode);
+    EXPECT_TRUE(g.PlacementMode);
+    EXPECT_TRUE(g.PlayerTurn);
+    EXPECT_TRUE(g.OkiKomaVisible);
+    EXPECT_TRUE(g.txtMsg.empty());
+    EXPECT_EQ(fe.boxes.size(), boxes);
     EXPECT_EQ(g.layout.width, 7 * 40 + 8 + 191 + 6);
     EXPECT_EQ(ReadIni("Taravelle", "KomaData", "", (dir / "t.INI").string()), "b.inf");
+    EXPECT_EQ(captionsAndChecks(), (Entries{{"easy2.ini", false}, {"a.INF", false}, {"Bの海", true}}));
 
     // A file that cannot be read leaves the game and the settings on the current set.
-    menuClick(g, fe, "MenuInf", 0);
+    menuClick(g, fe, "MenuInf", 1);
     EXPECT_EQ(g.KomaData, "b.inf");
     EXPECT_EQ(g.MaxX, 7);
     EXPECT_NE(fe.boxes.back().text.find("a.INF"), std::string::npos);
     EXPECT_EQ(ReadIni("Taravelle", "KomaData", "", (dir / "t.INI").string()), "b.inf");
 
-    // Fewer files: the extra entries go; none at all: one entry for the default set.
-    g.lstKoma = {"b.inf"};
-    menuClick(g, fe, "MenuMain", 9);
-    EXPECT_EQ(g.menus.MenuInf.size(), 1u);
-    g.lstKoma.clear();
-    menuClick(g, fe, "MenuMain", 9);
-    ASSERT_EQ(g.menus.MenuInf.size(), 1u);
-    EXPECT_EQ(g.menus.MenuInf[0].caption, "easy2.ini");
+    // The standard set can always be chosen again.
     menuClick(g, fe, "MenuInf", 0);
     EXPECT_EQ(g.KomaData, "easy2.ini");
     EXPECT_EQ(g.MaxX, 5);
+    EXPECT_TRUE(g.menus.MenuInf[0].checked);
+
+    // Fewer files: the extra entries go; the standard set's entry always stays.
+    g.lstKoma = {"b.inf"};
+    menuClick(g, fe, "MenuMain", 9);
+    EXPECT_EQ(g.menus.MenuInf.size(), 2u);
+    g.lstKoma.clear();
+    menuClick(g, fe, "MenuMain", 9);
+    EXPECT_EQ(captionsAndChecks(), (Entries{{"easy2.ini", true}}));
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 // The placement phase: random placement, ending placement, new games and game start.
 #include "control/menucommands.h"
+#include "data/placementfile.h"
 #include "fixtures.h"
+#include "game/movement.h"
 #include "game/placement.h"
 #include "game/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tv {
 namespace {
@@ -185,7 +189,7 @@ TEST(Placement, StartingSecondDropsTheComputersFleetAndRunsTheEndTest) {
             }
     EXPECT_EQ(enemies, 3);
     EXPECT_TRUE(fe.boxes.empty()); // the game goes on
-    EXPECT_EQ(g.MoveMap(4, 2), 1); // the computer zone's marks stay, filled or not
+    EXPECT_EQ(g.MoveMap(4, 2), 0); // dropping the fleet leaves no marks behind
     EXPECT_EQ(g.MoveMap(2, 5), 0);
 }
 
@@ -226,6 +230,44 @@ TEST(Placement, ZonesTooSmallRefuseAndChangeNothing) {
     EXPECT_EQ(g.MoveMap(1, 1), 0);
     for (int y = 1; y <= 2; ++y)
         for (int x = 1; x <= g.MaxX; ++x) EXPECT_EQ(g.BanKoma(x, y), 0);
+}
+
+TEST(Placement, NoSelectionOrMarksSurviveIntoTheGame) {
+    // A placed piece is selected, with the whole free zone marked for it; then the game
+    // begins by each of its paths. Nothing may stay selected: a click on a marked cell
+    // would otherwise move the piece anywhere in the zone in one move.
+    struct Path {
+        const char* name;
+        std::function<void(Game&, Frontend&)> start;
+    };
+    const Path paths[] = {
+        {"moving first", [](Game& g, Frontend& fe) { MenuConn_Click(g, fe, 0); }},
+        {"moving second", [](Game& g, Frontend& fe) { MenuConn_Click(g, fe, 1); }},
+        {"the simple menu's start", [](Game& g, Frontend& fe) { MenuMain_Click(g, fe, 15); }},
+        {"a placement file that resumes play",
+         [](Game& g, Frontend&) {
+             Game saved = g;
+             saved.BanKoma(1, 1) = 1 + EnemyFlag;
+             ASSERT_FALSE(applyPlacement(g, encodePlacement(saved)));
+         }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        Game g = board(2, 0, 1);
+        ScriptedFrontend fe;
+        g.OkiList = {1, 0}; // one ship still in the hand
+        g.OkiCount = 1;
+        g.menus.MenuConn[0].enabled = g.menus.MenuConn[1].enabled = true;
+        g.BanKoma(2, 4) = 1;
+        g.CurX = 2, g.CurY = 4;
+        SelectKoma(g, false);
+        ASSERT_TRUE(g.Selecting);
+        ASSERT_EQ(g.MoveMap(4, 5), 1);
+        p.start(g, fe);
+        ASSERT_FALSE(g.PlacementMode);
+        EXPECT_FALSE(g.Selecting);
+        EXPECT_EQ(g.MoveMap, Grid(g.MaxX, g.MaxY));
+    }
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "game/scriptedfrontend.h"
 #include "game/texts.h"
 #include "opponent/think.h"
+#include "opponent/thinkshared.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <deque>
 #include <memory>
@@ -53,27 +55,27 @@ struct At {
     char piece;
 };
 
-// Open sea, 11 columns wide, on the computer's turn with its timer running. Every class
-// advances onto an empty cell and loses every attack until a test says otherwise. A
-// player's torpedo boat in the bottom-left corner keeps the game going after the
-// computer's move. A draw that no test scripted fails the test.
-Game sea(const std::vector<At>& pieces, int rows = 11, bool anchor = true) {
-    Game g = makeGame(std::vector<std::string>(static_cast<std::size_t>(rows), std::string(11, '.')),
-                      {
-                          ClassSpec{"輸送船", 1, "3", false, true},
-                          ClassSpec{"潜水艦", 1, "3", false, false, true},
-                          ClassSpec{"主力艦", 1, "3"},
-                          ClassSpec{"軽空母", 1, "3"},
-                          ClassSpec{"巡洋艦", 2, "3"},
-                          ClassSpec{"駆逐艦", 2, "3"},
-                          ClassSpec{"魚雷艇", 1, "3"},
-                          ClassSpec{"掃海艇", 2, "3"},
-                          ClassSpec{"哨戒艇", 2, "3"},
-                          ClassSpec{"飛行艇", 1, "3", true},
-                          ClassSpec{"機雷原", 0, "3"},
-                          ClassSpec{"戦闘機", 3, "3", true},
-                          ClassSpec{"雷撃機", 2, "3", true},
-                      });
+// A chart of the given terrain (see fixtures.h), on the computer's turn with its timer
+// running. Every class advances onto an empty cell and loses every attack until a test
+// says otherwise. A player's torpedo boat in the bottom-left corner keeps the game going
+// after the computer's move. A draw that no test scripted fails the test. `sea` is open
+// sea, 11 columns wide.
+Game fleetOn(const std::vector<std::string>& terrain, const std::vector<At>& pieces, bool anchor = true) {
+    Game g = makeGame(terrain, {
+                                   ClassSpec{"輸送船", 1, "3", false, true},
+                                   ClassSpec{"潜水艦", 1, "3", false, false, true},
+                                   ClassSpec{"主力艦", 1, "3"},
+                                   ClassSpec{"軽空母", 1, "3"},
+                                   ClassSpec{"巡洋艦", 2, "3"},
+                                   ClassSpec{"駆逐艦", 2, "3"},
+                                   ClassSpec{"魚雷艇", 1, "3"},
+                                   ClassSpec{"掃海艇", 2, "3"},
+                                   ClassSpec{"哨戒艇", 2, "3"},
+                                   ClassSpec{"飛行艇", 1, "3", true},
+                                   ClassSpec{"機雷原", 0, "3"},
+                                   ClassSpec{"戦闘機", 3, "3", true},
+                                   ClassSpec{"雷撃機", 2, "3", true},
+                               });
     g.PlacementMode = false;
     g.PlayerTurn = false;
     g.tmrThinkEnabled = true;
@@ -81,9 +83,13 @@ Game sea(const std::vector<At>& pieces, int rows = 11, bool anchor = true) {
         ADD_FAILURE() << "a draw nobody scripted";
         return 0.5f;
     };
-    if (anchor) g.BanKoma(1, rows) = codeOf('K');
+    if (anchor) g.BanKoma(1, g.MaxY) = codeOf('K');
     for (const At& p : pieces) g.BanKoma(p.x, p.y) = codeOf(p.piece);
     return g;
+}
+
+Game sea(const std::vector<At>& pieces, int rows = 11, bool anchor = true) {
+    return fleetOn(std::vector<std::string>(static_cast<std::size_t>(rows), std::string(11, '.')), pieces, anchor);
 }
 
 // The board grid with the look-up's scratch cell (0, 0) blanked: it keeps the last
@@ -827,6 +833,115 @@ TEST(ThinkAdvance, LongStepsPastTheBoardAndTheHalfStepBackwards) {
         EXPECT_EQ(g.BanKoma(c.to.x, c.to.y), codeOf(c.mover));
         EXPECT_EQ(g.BanKoma(c.from.x, c.from.y), 0);
     }
+}
+
+TEST(ThinkTransports, ALandingOnThePlayersHomelandEndsTheGame) {
+    Game g = fleetOn({"...........", "...........", "...........", "...........", "...........", "...........",
+                      "...........", "...........", "...........", "...........", ".....PPP..."},
+                     {{6, 10, 't'}});
+    ScriptedFrontend fe;
+    g.ThinkPhase = 9;
+    EXPECT_EQ(tickUntil(g, fe, -1), 5);
+    ASSERT_EQ(fe.boxes.size(), 1u);
+    EXPECT_EQ(fe.boxes[0].text, text::InvadedText);
+    EXPECT_EQ(fe.boxes[0].caption, text::LoseCaption);
+    EXPECT_TRUE(g.PlacementMode);
+}
+
+// ---------------------------------------------------------------- no move found
+
+// Ticks whole cycles from a cleared table until the player has the turn; returns the
+// number of ticks, or -1 when the bound is hit.
+int ticksToMove(Game& g, Frontend& fe, int bound) {
+    g.ThinkPhase = 9;
+    for (int i = 1; i <= bound; ++i) {
+        tmrThink_Timer(g, fe);
+        if (g.PlayerTurn) return i;
+    }
+    return -1;
+}
+
+TEST(ThinkStuck, AComputerThatCannotMoveAtAllLosesAfterOneCycle) {
+    // The transport in the corner is walled in by its own minefields; the minefields do
+    // not move. The end test never sees it, since the transport counts as mobile.
+    Game g = sea({{11, 1, 't'}, {10, 1, 'm'}, {11, 2, 'm'}});
+    g.Rnd = Lcg24(5);
+    ScriptedFrontend fe;
+    EXPECT_EQ(ticksToMove(g, fe, 80), 8);
+    ASSERT_EQ(fe.boxes.size(), 1u);
+    EXPECT_EQ(fe.boxes[0].text, text::NoMobileEnemyText);
+    EXPECT_EQ(fe.boxes[0].caption, text::WinCaption);
+    EXPECT_TRUE(g.PlacementMode); // a new game, as after any verdict
+    EXPECT_EQ(g.GameCount, 1);
+    EXPECT_EQ(g.ThinkPhase, 9);
+    EXPECT_FALSE(g.tmrThinkEnabled);
+}
+
+TEST(ThinkStuck, AMoveOfAShapeThePhasesNeverTryIsMadeAfterOneCycle) {
+    // The destroyer's only way out leads through its own submerged minelayer, two cells
+    // to the right: phase 8 only ever tries straight ahead, or one column aside.
+    Game g = fleetOn({"...#.", "###..", ".....", ".....", ".....", ".....", "....."}, {{1, 1, 'd'}});
+    g.KomaTable[Minefield].Undersea = true;
+    g.BanKoma(2, 1) = codeOf('m');
+    g.Rnd = Lcg24(5);
+    ScriptedFrontend fe;
+    EXPECT_EQ(ticksToMove(g, fe, 80), 8);
+    EXPECT_TRUE(fe.boxes.empty());
+    EXPECT_EQ(g.BanKoma(3, 1), codeOf('d'));
+    EXPECT_EQ(g.BanKoma(1, 1), 0);
+    EXPECT_EQ(g.BanKoma(2, 1), codeOf('m'));
+    EXPECT_EQ(g.ThinkPhase, 9);
+    EXPECT_EQ(g.FruitlessCycles, 0);
+}
+
+TEST(ThinkStuck, MovesTheDiceCouldStillFindAreWaitedForUpToTheLimit) {
+    // With every draw at 0.99 the capital ship tries one row down or one column right,
+    // both land; only a throw of dx = -1 would find the open cell on its left.
+    Game g = fleetOn({"...........", ".....#.....", "....#......", "...........", "...........", "...........",
+                      "...........", "...........", "...........", "...........", "..........."},
+                     {{5, 2, 'c'}});
+    g.Rnd = [] { return 0.99f; };
+    ScriptedFrontend fe;
+    const int perCycle = 8;
+    EXPECT_EQ(ticksToMove(g, fe, perCycle * (MaxFruitlessCycles - 1)), -1);
+    EXPECT_EQ(g.BanKoma(5, 2), codeOf('c'));
+    EXPECT_EQ(g.FruitlessCycles, MaxFruitlessCycles - 1);
+    EXPECT_EQ(ticksToMove(g, fe, perCycle), perCycle);
+    EXPECT_EQ(g.BanKoma(5, 2), 0); // one of its moves, whichever the draw chose
+    EXPECT_TRUE(fe.boxes.empty());
+    EXPECT_EQ(g.FruitlessCycles, 0);
+}
+
+TEST(ThinkStuck, WheneverTheRandomAdvanceMovesTheAnalysisSaidItCould) {
+    // Random charts with random fleets: the analysis may say "could move" too often, which
+    // only makes the computer wait, but never "could not" where phase 8 does move: that
+    // would cut short turns the phases finish by themselves.
+    Lcg24 dice(2024);
+    auto pick = [&dice](int n) { return std::min(n - 1, static_cast<int>(dice() * static_cast<float>(n))); };
+    int moved = 0;
+    for (int n = 0; n < 300; ++n) {
+        std::vector<std::string> terrain(11, std::string(11, '.'));
+        for (std::string& row : terrain)
+            for (char& c : row) c = dice() < 0.25f ? '#' : '.';
+        std::vector<At> pieces;
+        for (int k = 0; k < 6; ++k)
+            pieces.push_back({pick(11) + 1, pick(11) + 1, static_cast<char>(std::tolower(Letters[pick(13)]))});
+        Game start = fleetOn(terrain, pieces, false);
+        start.BanKoma(pick(11) + 1, 11) = codeOf('C');
+        const bool mayMove = think::positionalPhasesMayMove(start, LegalMoves(start, true));
+        for (int trial = 0; trial < 40; ++trial) {
+            Game g = start;
+            g.Rnd = Lcg24(static_cast<std::uint32_t>(n * 1000 + trial));
+            g.MsgDisp = false;
+            ScriptedFrontend fe;
+            if (thinkRandomAdvance(g, fe)) {
+                ++moved;
+                EXPECT_TRUE(mayMove) << "chart " << n << ", trial " << trial;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(moved, 50); // the charts are not all dead ends
 }
 
 } // namespace

@@ -173,6 +173,7 @@ TEST(Pointer, CodePromptAcceptsOnlySoundAnswers) {
         std::vector<std::string> answers;
         KomaCode at23; // what cell (2, 3) holds afterwards
         bool easy;
+        bool startEasy = false; // the menu set before the prompt
     };
     const Case cases[] = {
         {{"vandrop", "130", "2", "3"}, 130, false},
@@ -186,13 +187,17 @@ TEST(Pointer, CodePromptAcceptsOnlySoundAnswers) {
         {{"vandrop", "1", "99999999999", "3"}, 0, false},
         {{"brik"}, 0, true},
         {{"BRIK"}, 0, false},
+        {{"plinth"}, 0, false, true},
+        {{"Plinth"}, 0, true, true},
         {{"-"}, 0, false},
     };
     for (const Case& c : cases) {
         Game g = board();
+        setmode(g, c.startEasy);
         ScriptedFrontend fe;
         for (const std::string& a : c.answers) fe.queueAnswer(a);
         BanFR_MouseDown(g, fe, 4, 20, 20);
+        EXPECT_EQ(g.menus.MenuMain[0].visible, !c.easy); // the full set's first menu
         EXPECT_EQ(g.BanKoma(2, 3), c.at23) << c.answers[0] << " " << (c.answers.size() > 1 ? c.answers[1] : "");
         EXPECT_EQ(g.BanKoma(0, 3), 0);
         EXPECT_EQ(g.EasySelect, c.easy);

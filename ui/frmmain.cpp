@@ -130,7 +130,10 @@ void frmMain::syncMenus() {
         int i = 0;
         for (const auto& [index, item] : game_.menus.MenuInf) {
             QAction* a = infMenu_->actions().value(i++);
-            if (a != nullptr) a->setText(QString::fromStdString(item.caption));
+            if (a == nullptr) continue;
+            a->setText(QString::fromStdString(item.caption));
+            a->setCheckable(true);
+            a->setChecked(item.checked);
         }
     }
 }

@@ -105,8 +105,11 @@ int main(int argc, char** argv) {
         } else if (cmd == "menu") {
             std::string array;
             int index = 0;
-            if (!(in >> array >> index) || !tv::menuClick(game, frontend, array, index))
-                return fail(lineNo, "expects a menu array and an index");
+            if (!(in >> array >> index)) return fail(lineNo, "expects a menu array and an index");
+            // A script can only do what a player can: hidden, disabled and missing
+            // entries cannot be clicked.
+            if (!game.menus.clickable(array, index)) return fail(lineNo, "that menu entry cannot be clicked now");
+            tv::menuClick(game, frontend, array, index);
             if (frontend.closeRequested) {
                 tv::Form_Unload(game);
                 return 0;
