@@ -25,7 +25,9 @@ constexpr QRgb ShipColour = 0xFFC03020;
 // A program folder with a set of 40-pixel cells, 4 x 4 unless asked otherwise: the
 // computer's zone on the first row, the player's on the last two, two ships a side.
 fs::path programFolder(int maxX = 4, int maxY = 4) {
-    fs::path dir = fs::temp_directory_path() / "tv-window";
+    // One folder per test, since CTest runs the tests of this file side by side.
+    fs::path dir = fs::temp_directory_path() /
+                   ("tv-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string zone8(static_cast<std::size_t>(maxX), '8'), zone4(static_cast<std::size_t>(maxX), '4');
