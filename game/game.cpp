@@ -1,5 +1,7 @@
 #include "game.h"
 
+#include <algorithm>
+
 namespace tv {
 
 Layout Layout::compute(int maxX, int maxY, int xSize, int ySize) {
@@ -11,7 +13,10 @@ Layout Layout::compute(int maxX, int maxY, int xSize, int ySize) {
     l.txtMsgLeft = l.BanBkWidth + 8;
     l.OkiKomaLeft = l.BanBkWidth + 8;
     l.width = l.txtMsgLeft + txtMsgWidth + frameWidth;
-    l.height = l.BanBkHeight + frameHeight;
+    // A short board would cut off the lower rows of the hand, so the window grows by
+    // whatever the side column needs below the board.
+    l.clientHeight = std::max(l.BanFRHeight, sideColumnHeight);
+    l.height = l.BanBkHeight + (l.clientHeight - l.BanFRHeight) + frameHeight;
     return l;
 }
 

@@ -29,8 +29,9 @@ struct Layout {
     int BanFRHeight = 0;
     int txtMsgLeft = 0;
     int OkiKomaLeft = 0;
-    int width = 0;  // outer window width
-    int height = 0; // outer window height
+    int clientHeight = 0; // the board frame, or the log and the hand where they are taller
+    int width = 0;        // outer window width
+    int height = 0;       // outer window height
 
     static constexpr int txtMsgTop = 0;
     static constexpr int txtMsgWidth = 191;
@@ -38,7 +39,8 @@ struct Layout {
     static constexpr int OkiKomaTop = 160;
     static constexpr int OkiKomaWidth = 190;
     static constexpr int OkiKomaHeight = 282;
-    static constexpr int frameWidth = 6;   // outer width taken by the window frame
+    static constexpr int sideColumnHeight = OkiKomaTop + OkiKomaHeight; // the log with the hand below it
+    static constexpr int frameWidth = 6;                                // outer width taken by the window frame
     static constexpr int frameHeight = 46; // outer height taken by frame, caption and menu bar
 
     static Layout compute(int maxX, int maxY, int xSize, int ySize);

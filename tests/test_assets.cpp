@@ -1,5 +1,6 @@
 // The shipped definition sets (easy2.ini and every *.inf in the program folder): each
 // loads, its three pictures fit it, and its rules make a game both sides can play and win.
+#include "data/ini.h"
 #include "data/komadef.h"
 
 #include <gtest/gtest.h>
@@ -374,6 +375,38 @@ TEST(DefaultSet, UsesEveryAbilityAndEveryOpponentRole) {
     const char* names[] = {"Flying", "Landing", "Undersea", "Tank", "Hikouki"};
     for (std::size_t i = 0; i < abilities.size(); ++i) EXPECT_TRUE(abilities[i]) << names[i];
     for (int role : {3, 4, 5, 8, 9, 11, 12, 13}) EXPECT_EQ(roles.count(role), 1u) << "Refer " << role;
+}
+
+// The inland sea: a chart as tall as the standard one, since the opponent's rows are
+// written for eleven, but narrower and with fewer pieces; both fleets bring mines and
+// submarines, and its menu caption gives its size.
+TEST(InlandSea, TallAsTheStandardChartButNarrowerAndSmaller) {
+    KomaDefinition def, standard;
+    std::optional<tv::LoadError> error = tv::readKomaDefinition((ProgramDir / "naikai.inf").string(), def);
+    ASSERT_FALSE(error) << error->message;
+    error = tv::readKomaDefinition((ProgramDir / "easy2.ini").string(), standard);
+    ASSERT_FALSE(error) << error->message;
+    EXPECT_EQ(def.MaxX, 9);
+    EXPECT_EQ(def.MaxY, 11);
+    EXPECT_EQ(def.XSize, 40);
+    EXPECT_EQ(def.YSize, 40);
+    EXPECT_EQ(tv::ReadIni(tv::AppTitle, "Name", "", (ProgramDir / "naikai.inf").string()), "内海（9×11）");
+
+    int player = 0, computer = 0, standardPieces = 0;
+    bool mines = false, submarines = false;
+    for (const KomaInfo& c : def.KomaTable) {
+        player += c.pNumber;
+        computer += c.eNumber;
+        const bool bothSides = c.pNumber > 0 && c.eNumber > 0;
+        mines = mines || (bothSides && c.Refer == 11);
+        submarines = submarines || (bothSides && c.Undersea);
+    }
+    for (const KomaInfo& c : standard.KomaTable) standardPieces += c.pNumber;
+    EXPECT_EQ(player, 18);
+    EXPECT_EQ(computer, 18);
+    EXPECT_LT(player, standardPieces);
+    EXPECT_TRUE(mines);
+    EXPECT_TRUE(submarines);
 }
 
 } // namespace

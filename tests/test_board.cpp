@@ -110,11 +110,12 @@ TEST(SwapSides, TurnsPiecesOverAndLeavesRingAlone) {
 TEST(Layout, WindowNumbersFollowTheBoard) {
     struct Case {
         int maxX, maxY, xs, ys;
-        int frW, frH, side, w, h;
+        int frW, frH, side, client, w, h;
     };
     const Case cases[] = {
-        {11, 11, 40, 40, 442, 442, 448, 645, 486},
-        {9, 7, 32, 32, 290, 226, 296, 493, 270},
+        {11, 11, 40, 40, 442, 442, 448, 442, 645, 486},
+        {9, 7, 32, 32, 290, 226, 296, 442, 493, 486}, // the hand beside it is taller
+        {9, 12, 40, 40, 362, 482, 368, 482, 565, 526},
     };
     for (const Case& c : cases) {
         Layout l = Layout::compute(c.maxX, c.maxY, c.xs, c.ys);
@@ -122,6 +123,7 @@ TEST(Layout, WindowNumbersFollowTheBoard) {
         EXPECT_EQ(l.BanFRHeight, c.frH);
         EXPECT_EQ(l.txtMsgLeft, c.side);
         EXPECT_EQ(l.OkiKomaLeft, c.side);
+        EXPECT_EQ(l.clientHeight, c.client);
         EXPECT_EQ(l.width, c.w);
         EXPECT_EQ(l.height, c.h);
     }

@@ -77,7 +77,7 @@ TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFourKeys) {
     EXPECT_EQ(game.OkiCount, 4);
     EXPECT_EQ(game.OkiList, (std::vector<std::int32_t>{1, 1, 1, 2, 0}));
     EXPECT_EQ(game.layout.width, 493);
-    EXPECT_EQ(game.layout.height, 270);
+    EXPECT_EQ(game.layout.height, 486); // as tall as the hand beside the short board
     EXPECT_FALSE(game.menus.MenuConn[0].enabled);
     EXPECT_EQ(game.GameCount, 0);
     EXPECT_TRUE(frontend.boxes.empty());

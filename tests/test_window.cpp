@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace tv {
 namespace {
@@ -21,15 +22,20 @@ namespace fs = std::filesystem;
 constexpr QRgb FieldColour = 0xFF2060A0;
 constexpr QRgb ShipColour = 0xFFC03020;
 
-// A program folder with a 4 x 4 set: the player's zone on rows 3 and 4, two ships.
-fs::path programFolder() {
-    fs::path dir = fs::temp_directory_path() / "tv-window";
+// A program folder with a set of 40-pixel cells, 4 x 4 unless asked otherwise: the
+// computer's zone on the first row, the player's on the last two, two ships a side.
+fs::path programFolder(int maxX = 4, int maxY = 4) {
+    // One folder per test, since CTest runs the tests of this file side by side.
+    fs::path dir = fs::temp_directory_path() /
+                   ("tv-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    const std::string zone8(static_cast<std::size_t>(maxX), '8'), zone4(static_cast<std::size_t>(maxX), '4');
     std::ofstream(dir / "easy2.ini", std::ios::binary)
         << "[Taravelle]\r\nBanBitmap=k.bmp\r\nFieldBitmap=f.bmp\r\nThinkBitmap=t.bmp\r\n"
-           "[Ban]\r\nMaxX=4\r\nMaxY=4\r\nY1=8888\r\nY3=4444\r\nY4=4444\r\n"
-           "[Koma]\r\nClass=1\r\n[Koma1]\r\nName=Ship\r\npNumber=2\r\neNumber=2\r\nMove=1\r\nStandings=31\r\n";
+        << "[Ban]\r\nMaxX=" << maxX << "\r\nMaxY=" << maxY << "\r\nY1=" << zone8 << "\r\nY" << maxY - 1 << "=" << zone4
+        << "\r\nY" << maxY << "=" << zone4 << "\r\n"
+        << "[Koma]\r\nClass=1\r\n[Koma1]\r\nName=Ship\r\npNumber=2\r\neNumber=2\r\nMove=1\r\nStandings=31\r\n";
     QImage sheet(80, 160, QImage::Format_RGB32);
     sheet.fill(Qt::white);
     for (int row = 2; row < 4; ++row)
@@ -43,7 +49,7 @@ fs::path programFolder() {
             sheet.setPixel(x, 120 + y, 0xFFFFFFFF);
         }
     sheet.save(QString::fromStdString((dir / "k.bmp").string()));
-    QImage field(160, 160, QImage::Format_RGB32);
+    QImage field(maxX * 40, maxY * 40, QImage::Format_RGB32);
     field.fill(FieldColour);
     field.save(QString::fromStdString((dir / "f.bmp").string()));
     QImage banner(440, 27, QImage::Format_RGB32);
@@ -131,6 +137,36 @@ TEST(Window, PlaceAPieceWithTheMouse) {
     window.close();
     EXPECT_TRUE(fs::exists(dir / "t.INI"));
     fs::remove_all(dir);
+}
+
+// The log and the hand stand one above the other beside the board. A board shorter than
+// the two of them still gets a client area tall enough to show, and click, the hand's
+// last row; the standard 11 x 11 board of 40-pixel cells keeps the window it always had.
+TEST(Window, ShowsTheWholeHandBesideAShortBoard) {
+    struct Case {
+        int maxX, maxY;
+        QSize client;
+    };
+    for (const Case& c : {Case{4, 4, QSize(168 + 191, 442)}, Case{11, 11, QSize(448 + 191, 442)}}) {
+        SCOPED_TRACE(c.maxY);
+        fs::path dir = programFolder(c.maxX, c.maxY);
+        Game game;
+        frmMain window(game);
+        StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
+        ASSERT_TRUE(Form_Load(game, window, options));
+        window.applyLayout();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        EXPECT_EQ(window.BanFR()->geometry(), QRect(0, 0, c.maxX * 40 + 2, c.maxY * 40 + 2));
+        EXPECT_EQ(window.centralWidget()->size(), c.client);
+        EXPECT_TRUE(window.centralWidget()->rect().contains(window.OkiKoma()->geometry()));
+        const QPoint lastHandRow = window.OkiKoma()->mapTo(&window, QPoint(21, 6 * 40 + 21));
+        EXPECT_EQ(window.childAt(lastHandRow), window.OkiKoma());
+
+        window.close();
+        fs::remove_all(dir);
+    }
 }
 
 } // namespace

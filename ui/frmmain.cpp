@@ -143,9 +143,9 @@ void frmMain::applyLayout() {
     applied_ = l;
     banFR_->setGeometry(0, 0, l.BanFRWidth, l.BanFRHeight);
     okiKoma_->setGeometry(l.OkiKomaLeft, Layout::OkiKomaTop, Layout::OkiKomaWidth, Layout::OkiKomaHeight);
-    // The client area holds the whole board frame; the window frame and the menu bar
-    // come on top of it.
-    centralWidget()->setFixedSize(l.width - Layout::frameWidth, l.BanFRHeight);
+    // The client area holds the whole board frame and the whole hand beside it; the
+    // window frame and the menu bar come on top of it.
+    centralWidget()->setFixedSize(l.width - Layout::frameWidth, l.clientHeight);
     syncView();
     setFixedSize(sizeHint());
 }
