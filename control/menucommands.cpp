@@ -1,7 +1,7 @@
 #include "menucommands.h"
 
+#include "data/files.h"
 #include "data/ini.h"
-
 #include "data/placementfile.h"
 #include "data/settings.h"
 #include "game/placement.h"

@@ -24,7 +24,9 @@ class IniReader {
   public:
     explicit IniReader(const std::string& path); // a missing or unreadable file reads as empty
     std::string get(const std::string& section, const std::string& key, const std::string& def) const;
-    bool exists() const { return exists_; }
+    bool exists() const { return error_ == 0; }
+    // 0 when the file was read, else why not as an errno value (ENOENT: there is none).
+    int error() const { return error_; }
 
   private:
     struct Entry {
@@ -33,22 +35,23 @@ class IniReader {
         std::string value;   // raw CP932 bytes, trimmed and unquoted, not yet cut
     };
     std::vector<Entry> entries_;
-    bool exists_ = false;
+    int error_ = 0;
 };
 
 // One value, read from the file on each call.
 std::string ReadIni(const std::string& section, const std::string& key, const std::string& def,
                     const std::string& file);
 
-// Writes key=value pairs into one section; returns false (and leaves the old file as it
-// was) when the file cannot be written or a value cannot be stored in CP932.
-bool WriteIni(const std::string& file, const std::string& section,
-              const std::vector<std::pair<std::string, std::string>>& values);
+// What became of a write.
+struct IniWriteResult {
+    int error = 0;                      // 0, or why the file was not written (an errno value)
+    std::vector<std::string> unwritten; // keys whose values could not be stored
+    bool ok() const { return error == 0 && unwritten.empty(); }
+};
 
-// The program's folder joined with a file name by "/".
-std::string AppFile(const std::string& programDir, const std::string& name);
-
-// Writes bytes to path through a temporary file in the same folder and a rename.
-bool replaceFileAtomically(const std::string& path, const std::string& bytes);
+// Writes key=value pairs into one section. The old file is left as it was when the file
+// cannot be written or a value cannot be stored in CP932.
+IniWriteResult WriteIni(const std::string& file, const std::string& section,
+                        const std::vector<std::pair<std::string, std::string>>& values);
 
 } // namespace tv

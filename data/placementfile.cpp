@@ -1,11 +1,10 @@
 #include "placementfile.h"
 
+#include "files.h"
 #include "game/placement.h"
 #include "game/texts.h"
-#include "ini.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,44 +46,6 @@ std::optional<PlacementProblem> checkPlacement(const Game& game, std::string_vie
     for (std::size_t i = 0; i * RecordSize < bytes.size(); ++i)
         if (std::optional<PlacementProblem> p = checkCode(game, recordAt(bytes, i))) return p;
     return std::nullopt;
-}
-
-// The whole file when it is no longer than `limit` bytes, else its first limit + 1 bytes
-// (enough to tell that the length is wrong without reading a large file).
-std::optional<FileError> readUpTo(const std::string& path, std::size_t limit, std::string& bytes) {
-    bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fileErrorFromErrno(errno, path);
-    struct stat st {};
-    int err = 0;
-    if (::fstat(fd, &st) != 0)
-        err = errno;
-    else if (S_ISDIR(st.st_mode))
-        err = EISDIR;
-    else if (!S_ISREG(st.st_mode))
-        err = EINVAL;
-    std::vector<char> buffer(limit + 1);
-    std::size_t got = 0;
-    while (err == 0 && got < buffer.size()) {
-        ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) err = errno;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (err != 0) return fileErrorFromErrno(err, path);
-    bytes.assign(buffer.data(), got);
-    return std::nullopt;
-}
-
-// Writing replaces the file by a rename, which would turn a symbolic link into a plain
-// file; the link's target is written instead, as writing in place would have done.
-std::string writeTarget(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_symlink(path, ec)) return path;
-    fs::path target = fs::weakly_canonical(path, ec);
-    return ec ? path : target.string();
 }
 
 void refuse(Frontend& frontend, const char* what, const char* reason = nullptr) {
@@ -178,8 +139,8 @@ void LoadPlacementFile(Game& game, Frontend& frontend) {
     game.ComDlgFile = path; // one name serves both dialogs
 
     std::string bytes;
-    if (std::optional<FileError> error = readUpTo(path, placementFileSize(game), bytes))
-        return ShowFileError(frontend, *error);
+    if (int err = readUpTo(path, placementFileSize(game), bytes))
+        return ShowFileError(frontend, fileErrorFromErrno(err, path));
     std::optional<PlacementProblem> problem = applyPlacement(game, bytes);
     if (!problem) return;
     switch (*problem) {
@@ -209,9 +170,8 @@ void SavePlacementFile(Game& game, Frontend& frontend) {
         return ShowFileError(frontend, fileErrorFromErrno(errno, path));
     }
 
-    errno = 0;
-    if (!replaceFileAtomically(target, encodePlacement(game)))
-        ShowFileError(frontend, fileErrorFromErrno(errno != 0 ? errno : EIO, path));
+    if (int err = replaceFileAtomically(target, encodePlacement(game)))
+        ShowFileError(frontend, fileErrorFromErrno(err, path));
 }
 
 } // namespace tv

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "files.h"
 #include "game/joystick.h"
 #include "game/placement.h"
 #include "game/texts.h"
@@ -48,7 +49,7 @@ void ReadSettings(Game& game, Frontend& frontend) {
     if (game.EasySelect) setmode(game, true);
 }
 
-bool WriteSettings(const Game& game) {
+IniWriteResult WriteSettings(const Game& game) {
     return WriteIni(game.IniFile, AppTitle,
                     {{"KomaData", game.KomaData},
                      {"MsgDisp", boolWord(game.MsgDisp)},
@@ -107,8 +108,8 @@ bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
     return true;
 }
 
-void Form_Unload(const Game& game) {
-    if (!WriteSettings(game))
+void Form_Unload(const Game& game, Frontend&) {
+    if (!WriteSettings(game).ok())
         std::fprintf(stderr, "taravelle: could not write the settings file %s\n", game.IniFile.c_str());
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/frontend.h"
 #include "game/game.h"
+#include "ini.h"
 #include "userstore.h"
 
 #include <cstdint>
@@ -31,8 +32,8 @@ std::string settingsPath(const StartupOptions& options);
 void ReadSettings(Game& game, Frontend& frontend);
 
 // Writes KomaData, MsgDisp, ApplyNow and EasySelect into IniFile, keeping every other
-// line. Returns false when the file cannot be written.
-bool WriteSettings(const Game& game);
+// line. Tells what could not be written.
+IniWriteResult WriteSettings(const Game& game);
 
 // Loads the definition file named by KomaData with its pictures, lays the window out
 // around the board and rebuilds the hand. A refused file is reported and nothing of the
@@ -49,6 +50,6 @@ bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options);
 
 // Closing the main window: saves the settings. A failed write is reported on standard
 // error and is not fatal.
-void Form_Unload(const Game& game);
+void Form_Unload(const Game& game, Frontend& frontend);
 
 } // namespace tv

@@ -1,6 +1,7 @@
 // INI reading and writing, and the CP932 conversions under them.
 
 #include "data/cp932.h"
+#include "data/files.h"
 #include "data/ini.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +209,7 @@ TEST_F(IniFiles, WriteIniChangesOnlyWhatItWrites) {
         const std::string file = path("w.ini");
         fs::remove(file);
         if (c.before) put(file, *c.before);
-        ASSERT_TRUE(WriteIni(file, c.section, c.values)) << c.name;
+        ASSERT_TRUE(WriteIni(file, c.section, c.values).ok()) << c.name;
         EXPECT_EQ(get(file), c.after) << c.name;
         for (const auto& [key, value] : c.values) EXPECT_EQ(ReadIni(c.section, key, "<def>", file), value) << c.name;
         EXPECT_EQ(listing(), std::vector<std::string>{"w.ini"}) << c.name; // no temporary left behind
@@ -226,7 +227,7 @@ TEST_F(IniFiles, WriteIniRefusesWhatItCannotStoreAndKeepsTheOldFile) {
     const std::string file = path("s.ini");
     put(file, before);
     for (const auto& values : refused) {
-        EXPECT_FALSE(WriteIni(file, "Taravelle", values)) << values.back().first;
+        EXPECT_FALSE(WriteIni(file, "Taravelle", values).ok()) << values.back().first;
         EXPECT_EQ(get(file), before);
     }
     EXPECT_EQ(listing(), std::vector<std::string>{"s.ini"});
@@ -241,8 +242,8 @@ TEST_F(IniFiles, WritesFailCleanlyWhereNoFileCanBeMade) {
         path("folder"),      // a folder where the file should be
     };
     for (const std::string& t : targets) {
-        EXPECT_FALSE(WriteIni(t, "Taravelle", {{"KomaData", "a.ini"}})) << t;
-        EXPECT_FALSE(replaceFileAtomically(t, "bytes")) << t;
+        EXPECT_NE(WriteIni(t, "Taravelle", {{"KomaData", "a.ini"}}).error, 0) << t;
+        EXPECT_NE(replaceFileAtomically(t, "bytes"), 0) << t;
     }
     EXPECT_EQ(get(path("plain")), "x");
     EXPECT_TRUE(fs::is_empty(path("folder")));
@@ -253,7 +254,7 @@ TEST_F(IniFiles, AtomicReplaceKeepsThePermissionsOfTheOldFile) {
     const std::string file = path("p.ini");
     put(file, "old");
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-    ASSERT_TRUE(replaceFileAtomically(file, "new"));
+    ASSERT_EQ(replaceFileAtomically(file, "new"), 0);
     EXPECT_EQ(get(file), "new");
     EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
 }

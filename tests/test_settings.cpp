@@ -82,7 +82,7 @@ TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFourKeys) {
     EXPECT_EQ(game.GameCount, 0);
     EXPECT_TRUE(frontend.boxes.empty());
 
-    Form_Unload(game);
+    Form_Unload(game, frontend);
     EXPECT_EQ(slurp(dir / "taravelle.INI"),
               "[Taravelle]\r\nKomaData=easy2.ini\r\nMsgDisp=False\r\nApplyNow=True\r\nEasySelect=False\r\n");
 }
@@ -105,7 +105,7 @@ TEST_F(Settings, RoundTripKeepsLogDispAndUnknownLines) {
     game.MsgDisp = false;
     game.ApplyNow = false;
     game.LogDisp = true; // never written back
-    Form_Unload(game);
+    Form_Unload(game, frontend);
     EXPECT_EQ(slurp(dir / "taravelle.INI"),
               "; my notes\r\n[Taravelle]\r\nLogDisp=0\r\nKomaData=other.inf\r\nMsgDisp=False\r\n"
               "Colour=blue\r\nEasySelect=True\r\nApplyNow=False\r\n[Elsewhere]\r\nMsgDisp=7\r\n");
@@ -128,8 +128,8 @@ TEST_F(Settings, UnwritableSettingsPathReadsDefaultsAndSurvivesClose) {
     ASSERT_TRUE(Form_Load(game, frontend, options(path)));
     EXPECT_EQ(game.IniFile, path);
     EXPECT_TRUE(game.ApplyNow);
-    EXPECT_FALSE(WriteSettings(game));
-    Form_Unload(game); // reports on standard error, does not throw or abort
+    EXPECT_FALSE(WriteSettings(game).ok());
+    Form_Unload(game, frontend); // reports on standard error, does not throw or abort
     EXPECT_FALSE(fs::exists(path));
 }
 

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         if (cmd == "dump") {
             std::cout << tv::dumpState(game) << std::endl;
         } else if (cmd == "close") {
-            tv::Form_Unload(game);
+            tv::Form_Unload(game, frontend);
             return 0;
         } else if (cmd == "move" || cmd == "click" || cmd == "hand") {
             int x = 0, y = 0;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
             if (!(in >> array >> index) || !tv::menuClick(game, frontend, array, index))
                 return fail(lineNo, "expects a menu array and an index");
             if (frontend.closeRequested) {
-                tv::Form_Unload(game);
+                tv::Form_Unload(game, frontend);
                 return 0;
             }
         } else if (cmd == "tick") {
