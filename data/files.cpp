@@ -1,11 +1,12 @@
 #include "files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace tv {
 
@@ -44,29 +45,11 @@ mode_t modeFor(const std::string& path) {
 
 } // namespace
 
-int readFileBytes(const std::string& path, std::string& bytes) {
+int readFile(const std::string& path, std::size_t maxBytes, std::string& bytes) {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            return err;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return 0;
-}
-
-int readUpTo(const std::string& path, std::size_t limit, std::string& bytes) {
-    bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO without a writer would wait for one, so nothing is opened blocking;
+    // a regular file reads the same either way.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat st {};
     int err = 0;
@@ -76,19 +59,26 @@ int readUpTo(const std::string& path, std::size_t limit, std::string& bytes) {
         err = EISDIR;
     else if (!S_ISREG(st.st_mode))
         err = EINVAL;
-    std::vector<char> buffer(limit + 1);
+    else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        err = EFBIG;
+    // The file may still grow while it is read: one byte past the cap is enough to tell.
+    if (err == 0) bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t got = 0;
-    while (err == 0 && got < buffer.size()) {
-        ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+    while (err == 0) {
+        if (got == bytes.size()) {
+            if (got > maxBytes) break;
+            bytes.resize(std::min(maxBytes + 1, got + std::max<std::size_t>(got, 8192)));
+        }
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) err = errno;
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (err != 0) return err;
-    bytes.assign(buffer.data(), got);
-    return 0;
+    if (err == 0 && got > maxBytes) err = EFBIG;
+    bytes.resize(err == 0 ? got : 0);
+    return err;
 }
 
 std::string writeTarget(const std::string& path) {

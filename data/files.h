@@ -8,15 +8,16 @@
 
 namespace tv {
 
-// Reads the whole file at path into bytes. Returns 0, or the errno value of the call
-// that failed (ENOENT for a missing file).
-int readFileBytes(const std::string& path, std::string& bytes);
+// The most the program reads of one file, by kind. Settings and definition files are a
+// few kilobytes; a placement file has one exact length (see placementfile.h).
+inline constexpr std::size_t IniFileMaxBytes = std::size_t{4} << 20;
 
-// Reads the file at path when it is no longer than `limit` bytes, else its first
-// limit + 1 bytes (enough to tell that the length is wrong without reading a large
-// file). Returns 0 or an errno value: EISDIR for a folder, EINVAL for anything else that
-// is not a regular file.
-int readUpTo(const std::string& path, std::size_t limit, std::string& bytes);
+// Reads the whole of the regular file at path into bytes. Returns 0, or an errno value:
+// that of the call that failed (ENOENT for a missing file), EISDIR for a folder, EINVAL
+// for anything else that is not a regular file (a FIFO, a device, a socket), EFBIG for a
+// file longer than maxBytes. It never waits for a writer on a FIFO and never reads more
+// than maxBytes + 1 bytes, whatever the path leads to.
+int readFile(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
 // Writing replaces the file by a rename, which would turn a symbolic link into a plain
 // file; the link's target is written instead, as writing in place would have done.

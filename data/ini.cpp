@@ -163,7 +163,7 @@ bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std:
 
 IniReader::IniReader(const std::string& path) {
     std::string bytes;
-    error_ = readFileBytes(path, bytes);
+    error_ = readFile(path, IniFileMaxBytes, bytes);
     if (error_ != 0) return;
 
     // Only the first section of a given name counts; keys under a repeated header are
@@ -219,7 +219,7 @@ IniWriteResult WriteIni(const std::string& file, const std::string& section,
     }
 
     std::string bytes;
-    if (int err = readFileBytes(file, bytes); err != 0 && err != ENOENT) return {err, {}};
+    if (int err = readFile(file, IniFileMaxBytes, bytes); err != 0 && err != ENOENT) return {err, {}};
     std::vector<Line> lines = splitLines(bytes);
     const std::string eol = newLineStyle(lines);
     for (const auto& [key, value] : encoded) setKey(lines, *sectionBytes, key, value, eol);

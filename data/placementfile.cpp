@@ -138,9 +138,11 @@ void LoadPlacementFile(Game& game, Frontend& frontend) {
     if (path.empty()) return ShowFileError(frontend, {fileerror::PathFileAccess, {}});
     game.ComDlgFile = path; // one name serves both dialogs
 
+    // A file longer than a placement file is refused like any file of the wrong length.
     std::string bytes;
-    if (int err = readUpTo(path, placementFileSize(game), bytes))
-        return ShowFileError(frontend, fileErrorFromErrno(err, path));
+    int err = readFile(path, placementFileSize(game), bytes);
+    if (err == EFBIG) return refuse(frontend, text::CannotReadFile);
+    if (err != 0) return ShowFileError(frontend, fileErrorFromErrno(err, path));
     std::optional<PlacementProblem> problem = applyPlacement(game, bytes);
     if (!problem) return;
     switch (*problem) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,26 @@ TEST(ReadIni, MissingFileGivesTheDefaultUnchanged) {
     EXPECT_FALSE(ini.exists());
     EXPECT_EQ(ini.get("Taravelle", "KomaData", "既定値"), "既定値");
     EXPECT_EQ(ReadIni("Taravelle", "KomaData", "", "/nonexistent/dir/x.ini"), "");
+}
+
+TEST_F(IniFiles, OnlyRegularFilesWithinTheCapAreRead) {
+    // A FIFO without a writer would block an ordinary open for ever, and a device such as
+    // /dev/zero never ends; both are refused at once, as is a file past the cap.
+    ASSERT_EQ(::mkfifo(path("fifo.ini").c_str(), 0600), 0);
+    fs::create_directory(path("folder.ini"));
+    const std::size_t cap = std::size_t{4} << 20; // 4 MiB, far past any real settings or definition file
+    const std::string key = "[S]\r\nK=v\r\n";
+    put(path("at-cap.ini"), key + std::string(cap - key.size(), ';'));
+    put(path("past-cap.ini"), key + std::string(cap - key.size() + 1, ';'));
+    const std::pair<std::string, int> cases[] = {
+        {path("fifo.ini"), EINVAL},    {"/dev/zero", EINVAL},         {path("folder.ini"), EISDIR},
+        {path("past-cap.ini"), EFBIG}, {path("missing.ini"), ENOENT}, {path("at-cap.ini"), 0},
+    };
+    for (const auto& [file, error] : cases) {
+        IniReader ini(file);
+        EXPECT_EQ(ini.error(), error) << file;
+        EXPECT_EQ(ini.get("S", "K", "<def>"), error == 0 ? "v" : "<def>") << file;
+    }
 }
 
 TEST_F(IniFiles, ValuesAreCutAt254BytesOnDiskWithoutSplittingACharacter) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace tv {
 namespace {
@@ -335,6 +336,7 @@ TEST_F(PlacementFile, BothDialogsProposeThePathLastChosenWithOK) {
 
 TEST_F(PlacementFile, FailuresOnAChosenPathShowTheNumberedErrorBox) {
     fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo(path("fifo.pvd").c_str(), 0600), 0);
     struct Case {
         const char* name;
         bool saving;
@@ -346,6 +348,8 @@ TEST_F(PlacementFile, FailuresOnAChosenPathShowTheNumberedErrorBox) {
         {"load, no such file", false, path("missing.pvd"), fileerror::FileNotFound, text::FileNotFound},
         {"load, no such folder", false, path("gone/x.pvd"), fileerror::PathNotFound, text::FolderNotFound},
         {"load, a folder", false, path("folder"), fileerror::BadFileName, text::BadFileName},
+        {"load, a FIFO without a writer", false, path("fifo.pvd"), fileerror::BadFileName, text::BadFileName},
+        {"load, a device", false, "/dev/zero", fileerror::BadFileName, text::BadFileName},
         {"save, no such folder", true, path("gone/x.pvd"), fileerror::PathNotFound, text::FolderNotFound},
         {"save, a folder", true, path("folder"), fileerror::BadFileName, text::BadFileName},
     };
