@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
-#include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tv {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -33,14 +33,24 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// The permissions the new file gets: those of the file it replaces, else what a plain
-// create would give under the current umask.
-mode_t modeFor(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// A file the user may not write to is left alone, though the rename would replace it
+// anyway. A file without any write permission counts as read-only even for root, who
+// could write it: someone took that permission away on purpose.
+int refusesWriting(const std::string& path, const struct stat& st) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    if ((st.st_mode & 0222) == 0) return EACCES;
+    return 0;
+}
+
+// The new file takes the owner and the permissions of the one it replaces. Another
+// owner can only be given by root; short of that the group is kept where the user is
+// one of its members, and otherwise the file becomes the user's, with the same bits.
+int takeOverOwnerAndMode(int fd, const struct stat& old) {
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    // Set after the owner, as a change of owner clears the set-user and set-group bits.
+    return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -81,27 +91,69 @@ int readFile(const std::string& path, std::size_t maxBytes, std::string& bytes) 
     return err;
 }
 
-std::string writeTarget(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_symlink(path, ec)) return path;
-    fs::path target = fs::weakly_canonical(path, ec);
-    return ec ? path : target.string();
+int followLinks(const std::string& path, std::string& target) {
+    target = path;
+    // As many hops as the kernel itself follows before it gives up with ELOOP.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode)) return 0;
+        char link[PATH_MAX];
+        ssize_t n = ::readlink(target.c_str(), link, sizeof link);
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) == sizeof link) return ENAMETOOLONG;
+        std::string next(link, static_cast<std::size_t>(n));
+        target = next.front() == '/' ? next : folderOf(target) + "/" + next;
+    }
+    return ELOOP;
+}
+
+std::string temporaryPathFor(const std::string& target) {
+    // FNV-1a over the file's name: the same target always gets the same temporary, so a
+    // save that was cut short leaves at most one behind and the next save replaces it.
+    std::size_t slash = target.rfind('/');
+    std::string_view name =
+        slash == std::string::npos ? std::string_view(target) : std::string_view(target).substr(slash + 1);
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    std::string folder = folderOf(target);
+    return (folder == "/" ? "" : folder) + "/.taravelle-" + hex + ".tmp";
 }
 
 int replaceFileAtomically(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    std::string target;
+    if (int err = followLinks(path, target)) return err;
+    struct stat old {};
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return errno;
+    if (exists) {
+        // Only a regular file is ever replaced: a rename over a device, a FIFO or a socket
+        // would put a plain file in its place.
+        if (S_ISDIR(old.st_mode)) return EISDIR;
+        if (!S_ISREG(old.st_mode)) return EINVAL;
+        if (int err = refusesWriting(target, old)) return err;
+    }
+
+    const std::string temp = temporaryPathFor(target);
+    ::unlink(temp.c_str()); // what a save cut short left behind; a link there is removed, never followed
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, exists ? 0600 : 0666);
     if (fd < 0) return errno;
-    int err = 0;
-    if (::fchmod(fd, modeFor(path)) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) err = errno;
+    int err = exists ? takeOverOwnerAndMode(fd, old) : 0;
+    if (err == 0 && !writeAll(fd, bytes)) err = errno;
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
     if (err != 0) {
         ::unlink(temp.c_str());
         return err;
     }
     // Make the rename itself durable; the new file is in place either way.
-    int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -19,12 +19,23 @@ inline constexpr std::size_t IniFileMaxBytes = std::size_t{4} << 20;
 // than maxBytes + 1 bytes, whatever the path leads to.
 int readFile(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
-// Writing replaces the file by a rename, which would turn a symbolic link into a plain
-// file; the link's target is written instead, as writing in place would have done.
-std::string writeTarget(const std::string& path);
+// Follows symbolic links from path to the name they finally lead to, which need not
+// exist yet. Returns 0 or an errno value (ELOOP for a ring of links).
+int followLinks(const std::string& path, std::string& target);
 
-// Writes bytes to path through a temporary file in the same folder and a rename. Returns
-// 0, or the errno value of the call that failed; the old file is then left as it was.
+// The one temporary file through which target is replaced: in the same folder, hidden,
+// and of a fixed length whatever the length of the target's name.
+std::string temporaryPathFor(const std::string& target);
+
+// Replaces the file at path by bytes, so that a crash or a full disk never leaves half a
+// file: the bytes go to the target's temporary file, which is then renamed over it.
+//  - A symbolic link is followed to its final target, which is replaced; the link stays.
+//  - Only a regular file is replaced, and only when the user may write to it; a missing
+//    file is created. A replaced file keeps its permissions and, where the user may give
+//    it away, its owner.
+// Returns 0, or an errno value: that of the call that failed, EISDIR for a folder,
+// EINVAL for anything else that is not a regular file, EACCES for a read-only file. On
+// failure the old file is left as it was and no temporary file remains.
 int replaceFileAtomically(const std::string& path, const std::string& bytes);
 
 // The program's folder joined with a file name by "/".

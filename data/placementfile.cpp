@@ -158,21 +158,14 @@ void SavePlacementFile(Game& game, Frontend& frontend) {
     game.ComDlgFile = path;
 
     // Only an empty file or one that already has a placement file's length is replaced;
-    // anything else is probably not a placement file and is left alone.
-    std::string target = writeTarget(path);
+    // anything else is probably not a placement file and is left alone. What is no
+    // regular file at all, or may not be written, the replace itself refuses.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            return ShowFileError(frontend, fileErrorFromErrno(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, path));
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         auto size = static_cast<std::size_t>(st.st_size);
         if (size != 0 && size != placementFileSize(game)) return refuse(frontend, text::CannotWriteFile);
-        // The rename below would replace even a file the player may not write to.
-        if (::access(target.c_str(), W_OK) != 0) return ShowFileError(frontend, fileErrorFromErrno(errno, path));
-    } else if (errno != ENOENT) {
-        return ShowFileError(frontend, fileErrorFromErrno(errno, path));
     }
-
-    if (int err = replaceFileAtomically(target, encodePlacement(game)))
+    if (int err = replaceFileAtomically(path, encodePlacement(game)))
         ShowFileError(frontend, fileErrorFromErrno(err, path));
 }
 

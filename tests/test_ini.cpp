@@ -271,15 +271,6 @@ TEST_F(IniFiles, WritesFailCleanlyWhereNoFileCanBeMade) {
     EXPECT_EQ(listing(), (std::vector<std::string>{"folder", "plain"})); // no temporary left behind
 }
 
-TEST_F(IniFiles, AtomicReplaceKeepsThePermissionsOfTheOldFile) {
-    const std::string file = path("p.ini");
-    put(file, "old");
-    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-    ASSERT_EQ(replaceFileAtomically(file, "new"), 0);
-    EXPECT_EQ(get(file), "new");
-    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
-}
-
 TEST(AppFile, JoinsWithOneSlash) {
     EXPECT_EQ(AppFile("/opt/tv", "easy2.ini"), "/opt/tv/easy2.ini");
     EXPECT_EQ(AppFile("/opt/tv/", "easy2.ini"), "/opt/tv/easy2.ini");

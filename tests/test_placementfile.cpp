@@ -254,6 +254,18 @@ TEST_F(PlacementFile, SaveThroughALinkWritesItsTarget) {
     EXPECT_EQ(slurp(path("real.pvd")), encodePlacement(g));
 }
 
+TEST_F(PlacementFile, ANameOfTheLongestLegalLengthSavesAndLoads) {
+    Game g = board11({{2, 11, 1}});
+    const std::string p = path(std::string(NAME_MAX - 4, 'n') + ".pvd");
+    save(g, p);
+    EXPECT_TRUE(fe.messages().empty());
+    EXPECT_EQ(slurp(p), encodePlacement(g));
+    Game h = board11();
+    load(h, p);
+    EXPECT_EQ(boardCells(h), boardCells(g));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
 TEST_F(PlacementFile, LoadOfAFileOfAnotherLengthIsRefusedAndChangesNothing) {
     for (std::size_t length : {0u, 4u, 483u, 485u, 488u, 968u}) {
         SCOPED_TRACE(length);
