@@ -46,8 +46,10 @@ int refusesWriting(const std::string& path, const struct stat& st) {
 // owner can only be given by root; short of that the group is kept where the user is
 // one of its members, and otherwise the file becomes the user's, with the same bits.
 int takeOverOwnerAndMode(int fd, const struct stat& old) {
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    const bool sameOwner = old.st_uid == ::geteuid() && old.st_gid == ::getegid();
+    if (!sameOwner && ::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither could be kept: the new file is the user's own.
     }
     // Set after the owner, as a change of owner clears the set-user and set-group bits.
     return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
