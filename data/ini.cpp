@@ -16,6 +16,12 @@ namespace {
 // Bytes on disk. Everything below works on the CP932 bytes of the file; only values
 // handed out are converted to UTF-8.
 
+// An editor may start a file with the UTF-8 byte-order mark. It is no part of the first
+// line: reading skips it and a rewrite puts it back in front.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool hasByteOrderMark(const std::string& bytes) { return bytes.starts_with(ByteOrderMark); }
+
 // One line of the file and the line break that ended it ("\r\n", "\n", or "" for a last
 // line without one), kept apart so a rewrite can give every line back its own ending.
 struct Line {
@@ -171,6 +177,7 @@ IniReader::IniReader(const std::string& path) {
     std::unordered_set<std::string> seen;
     std::string current;
     bool inFirstSection = false;
+    if (hasByteOrderMark(bytes)) bytes.erase(0, ByteOrderMark.size());
     for (const Line& line : splitLines(bytes)) {
         ParsedLine p = parseLine(line.text);
         if (p.kind == ParsedLine::Section) {
@@ -200,34 +207,41 @@ std::string ReadIni(const std::string& section, const std::string& key, const st
 
 IniWriteResult WriteIni(const std::string& file, const std::string& section,
                         const std::vector<std::pair<std::string, std::string>>& values) {
-    // Names and values that would break the line structure on reading back are refused,
-    // as is anything CP932 cannot hold.
+    // Names and values that would break the line structure on reading back are left out,
+    // as is anything CP932 cannot hold; the rest is written all the same.
     std::string_view sectionName = trim(section);
     if (sectionName.empty() || hasLineBreak(section) || section.find(']') != std::string::npos) return {EINVAL, {}};
     std::optional<std::string> sectionBytes = utf8ToCp932(sectionName);
     if (!sectionBytes) return {EINVAL, {}};
+    IniWriteResult result;
     std::vector<std::pair<std::string, std::string>> encoded;
     for (const auto& [key, value] : values) {
         std::string_view name = trim(key);
-        if (name.empty() || name.front() == ';' || name.front() == '[' || hasLineBreak(key) ||
-            key.find('=') != std::string::npos || hasLineBreak(value))
-            return {EINVAL, {}};
         std::optional<std::string> k = utf8ToCp932(name);
         std::optional<std::string> v = utf8ToCp932(value);
-        if (!k || !v) return {EINVAL, {}};
+        if (name.empty() || name.front() == ';' || name.front() == '[' || hasLineBreak(key) ||
+            key.find('=') != std::string::npos || hasLineBreak(value) || !k || !v) {
+            result.unwritten.push_back(key);
+            continue;
+        }
         encoded.emplace_back(std::move(*k), std::move(*v));
     }
+    if (encoded.empty()) return result;
 
     std::string bytes;
-    if (int err = readFile(file, IniFileMaxBytes, bytes); err != 0 && err != ENOENT) return {err, {}};
-    std::vector<Line> lines = splitLines(bytes);
+    result.error = readFile(file, IniFileMaxBytes, bytes);
+    if (result.error == ENOENT) result.error = 0;
+    if (result.error != 0) return result;
+    const bool bom = hasByteOrderMark(bytes);
+    std::vector<Line> lines = splitLines(bom ? bytes.substr(ByteOrderMark.size()) : bytes);
     const std::string eol = newLineStyle(lines);
     for (const auto& [key, value] : encoded) setKey(lines, *sectionBytes, key, value, eol);
 
-    std::string out;
+    std::string out = bom ? std::string(ByteOrderMark) : std::string();
     out.reserve(bytes.size() + 64);
     for (const Line& l : lines) out += l.text + l.eol;
-    return {replaceFileAtomically(file, out), {}};
+    result.error = replaceFileAtomically(file, out);
+    return result;
 }
 
 } // namespace tv

@@ -5,10 +5,11 @@
 //    section and the first matching key in it win;
 //  - blanks around names and values are trimmed, and a value wrapped in matching single
 //    or double quotes loses them;
-//  - a value is at most 254 bytes as stored on disk (CP932).
+//  - a value is at most 254 bytes as stored on disk (CP932);
+//  - a UTF-8 byte-order mark at the start of the file is skipped.
 // Values are UTF-8 in memory. Writing replaces a key in place, appends a missing key to
-// its section and a missing section to the file, keeps every other line byte for byte,
-// and replaces the file atomically.
+// its section and a missing section to the file, keeps every other line (and a
+// byte-order mark) byte for byte, and replaces the file atomically.
 #pragma once
 
 #include <string>
@@ -49,8 +50,9 @@ struct IniWriteResult {
     bool ok() const { return error == 0 && unwritten.empty(); }
 };
 
-// Writes key=value pairs into one section. The old file is left as it was when the file
-// cannot be written or a value cannot be stored in CP932.
+// Writes key=value pairs into one section. A pair that cannot be stored (a line break in
+// it, or a character CP932 does not have) is left out and its key named in the result;
+// the others are written. When the file cannot be written the old one stays as it was.
 IniWriteResult WriteIni(const std::string& file, const std::string& section,
                         const std::vector<std::pair<std::string, std::string>>& values);
 

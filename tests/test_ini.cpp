@@ -237,21 +237,46 @@ TEST_F(IniFiles, WriteIniChangesOnlyWhatItWrites) {
     }
 }
 
-TEST_F(IniFiles, WriteIniRefusesWhatItCannotStoreAndKeepsTheOldFile) {
+TEST_F(IniFiles, WriteIniWritesWhatItCanAndNamesWhatItCannot) {
+    // A value with a line break or a character CP932 does not have is left out and named;
+    // the others are written all the same.
+    using Values = std::vector<std::pair<std::string, std::string>>;
     const std::string before = "[Taravelle]\r\nKomaData=easy2.ini\r\n";
-    const std::vector<std::pair<std::string, std::string>> refused[] = {
-        {{"Name", "한국"}},                       // not in CP932
-        {{"KomaData", "ok.ini"}, {"Name", "한"}}, // nothing written, not even the first
-        {{"Name", "two\nlines"}},
-        {{"a=b", "v"}},
+    struct Case {
+        Values values;
+        std::vector<std::string> unwritten;
+        std::string after;
+    };
+    const Case cases[] = {
+        {{{"Name", "한국"}}, {"Name"}, before},
+        {{{"KomaData", "ok.ini"}, {"Name", "한"}}, {"Name"}, "[Taravelle]\r\nKomaData=ok.ini\r\n"},
+        {{{"KomaData", "easy2.ini\rX"}, {"MsgDisp", "True"}, {"Two", "lines\n"}},
+         {"KomaData", "Two"},
+         before + "MsgDisp=True\r\n"},
+        {{{"a=b", "v"}, {"[c", "v"}}, {"a=b", "[c"}, before},
     };
     const std::string file = path("s.ini");
-    put(file, before);
-    for (const auto& values : refused) {
-        EXPECT_FALSE(WriteIni(file, "Taravelle", values).ok()) << values.back().first;
-        EXPECT_EQ(get(file), before);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values.front().first);
+        put(file, before);
+        IniWriteResult result = WriteIni(file, "Taravelle", c.values);
+        EXPECT_EQ(result.error, 0);
+        EXPECT_EQ(result.unwritten, c.unwritten);
+        EXPECT_EQ(get(file), c.after);
     }
+    // A section name that cannot be written leaves nothing to write at all.
+    EXPECT_EQ(WriteIni(file, "Bad]", {{"k", "v"}}).error, EINVAL);
+    EXPECT_EQ(get(file), before);
     EXPECT_EQ(listing(), std::vector<std::string>{"s.ini"});
+}
+
+TEST_F(IniFiles, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string file = path("bom.ini");
+    put(file, bom + "[Taravelle]\r\nKomaData=other.inf\r\n");
+    EXPECT_EQ(ReadIni("Taravelle", "KomaData", "<def>", file), "other.inf");
+    ASSERT_TRUE(WriteIni(file, "Taravelle", {{"KomaData", "easy2.ini"}, {"MsgDisp", "True"}}).ok());
+    EXPECT_EQ(get(file), bom + "[Taravelle]\r\nKomaData=easy2.ini\r\nMsgDisp=True\r\n");
 }
 
 TEST_F(IniFiles, WritesFailCleanlyWhereNoFileCanBeMade) {
