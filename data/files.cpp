@@ -1,16 +1,21 @@
 #include "files.h"
 
+#include "game/texts.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tv {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -166,6 +171,37 @@ int replaceFileAtomically(const std::string& path, const std::string& bytes) {
 std::string AppFile(const std::string& programDir, const std::string& name) {
     if (!programDir.empty() && programDir.back() == '/') return programDir + name;
     return programDir + "/" + name;
+}
+
+FileError fileErrorFromErrno(int err, const std::string& path) {
+    auto made = [&](int number, const char* description) {
+        return FileError{number, std::string(description) + text::CRLF + path};
+    };
+    switch (err) {
+    case ENOENT: {
+        // The dialogs only offer existing folders, but a folder can vanish in between.
+        std::error_code ec;
+        fs::path folder = fs::path(path).parent_path();
+        bool folderThere = folder.empty() || fs::is_directory(folder, ec);
+        return folderThere ? made(fileerror::FileNotFound, text::FileNotFound)
+                           : made(fileerror::PathNotFound, text::FolderNotFound);
+    }
+    case ENOTDIR: return made(fileerror::PathNotFound, text::FolderNotFound);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return made(fileerror::PermissionDenied, text::FileAccessDenied);
+    case ENOSPC:
+    case EDQUOT: return made(fileerror::DiskFull, text::DiskFull);
+    case ENAMETOOLONG:
+    case EISDIR:
+    case ELOOP:
+    case EINVAL: return made(fileerror::BadFileName, text::BadFileName);
+    case EFBIG: return made(fileerror::DeviceIO, text::FileTooLarge);
+    case EMFILE:
+    case ENFILE: return made(fileerror::TooManyFiles, text::TooManyFiles);
+    default: return made(fileerror::DeviceIO, text::FileIOError);
+    }
 }
 
 } // namespace tv

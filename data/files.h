@@ -41,4 +41,27 @@ int replaceFileAtomically(const std::string& path, const std::string& bytes);
 // The program's folder joined with a file name by "/".
 std::string AppFile(const std::string& programDir, const std::string& name);
 
+// What went wrong with a file, in the player's words. The numbers are those of the
+// placement menu's error box; PathFileAccess is what a cancelled dialog amounts to and is
+// never shown there, every other number is.
+namespace fileerror {
+inline constexpr int BadFileName = 52;
+inline constexpr int FileNotFound = 53;
+inline constexpr int DeviceIO = 57; // also a file too large to use
+inline constexpr int DiskFull = 61;
+inline constexpr int TooManyFiles = 67;
+inline constexpr int PermissionDenied = 70;
+inline constexpr int PathFileAccess = 75;
+inline constexpr int PathNotFound = 76;
+} // namespace fileerror
+
+struct FileError {
+    int number = 0;
+    std::string description; // what went wrong, in the player's words
+};
+
+// The error number and description for a failed call on path (errno value err): the
+// reason, a line break and the path.
+FileError fileErrorFromErrno(int err, const std::string& path);
+
 } // namespace tv

@@ -5,7 +5,6 @@
 #include "game/texts.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -13,8 +12,6 @@
 namespace tv {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::size_t RecordSize = 4;
 
@@ -55,36 +52,6 @@ void refuse(Frontend& frontend, const char* what, const char* reason = nullptr) 
 }
 
 } // namespace
-
-FileError fileErrorFromErrno(int err, const std::string& path) {
-    auto made = [&](int number, const char* description) {
-        return FileError{number, std::string(description) + text::CRLF + path};
-    };
-    switch (err) {
-    case ENOENT: {
-        // The dialogs only offer existing folders, but a folder can vanish in between.
-        std::error_code ec;
-        fs::path folder = fs::path(path).parent_path();
-        bool folderThere = folder.empty() || fs::is_directory(folder, ec);
-        return folderThere ? made(fileerror::FileNotFound, text::FileNotFound)
-                           : made(fileerror::PathNotFound, text::FolderNotFound);
-    }
-    case ENOTDIR: return made(fileerror::PathNotFound, text::FolderNotFound);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY: return made(fileerror::PermissionDenied, text::FileAccessDenied);
-    case ENOSPC:
-    case EDQUOT: return made(fileerror::DiskFull, text::DiskFull);
-    case ENAMETOOLONG:
-    case EISDIR:
-    case ELOOP:
-    case EINVAL: return made(fileerror::BadFileName, text::BadFileName);
-    case EMFILE:
-    case ENFILE: return made(fileerror::TooManyFiles, text::TooManyFiles);
-    default: return made(fileerror::DeviceIO, text::FileIOError);
-    }
-}
 
 void ShowFileError(Frontend& frontend, const FileError& error) {
     // A cancelled dialog leaves no path to open; that is the player's choice, not a fault,

@@ -66,6 +66,11 @@ inline constexpr const char* CRLF = "\r\n";
 inline constexpr const char* BadSettingValue = "設定ファイルの値を読み込めません。既定値を使います。";
 inline constexpr const char* BadDefinitionFile = "こま定義ファイルを読み込めません。";
 inline constexpr const char* BadPicture = "画像ファイルを読み込めません。";
+inline constexpr const char* CannotReadSettings = "設定ファイルを読み込めません。既定値を使います。";
+
+// Settings that cannot be saved when the program closes
+inline constexpr const char* CannotWriteSettings = "設定ファイルに書き込めません。";
+inline constexpr const char* SettingsValuesNotWritten = "設定ファイルに書き込めない値があります。";
 
 // Refusals of a move or a placement
 inline constexpr const char* CannotPlace = "配置できません";
@@ -124,8 +129,9 @@ inline constexpr const char* JoyNoDriver = "ドライバが入っていません
 inline constexpr const char* JoyCaptureFailed = "キャプチャーできませんでした";
 inline constexpr const char* JoyUnknownError = "未知のエラーです";
 
-// Placement files that cannot be used: the description in the numbered error box, and
-// the reason given under "ファイルを読み込めません" for a file whose contents are refused
+// Files that cannot be used: the description in the placement menu's numbered error box
+// and the reason in the settings file's boxes; and the reason given under
+// "ファイルを読み込めません" for a placement file whose contents are refused
 inline constexpr const char* FileNotFound = "ファイルが見つかりません。";
 inline constexpr const char* FolderNotFound = "フォルダが見つかりません。";
 inline constexpr const char* FileAccessDenied = "ファイルへのアクセスが許可されていません。";
@@ -133,6 +139,7 @@ inline constexpr const char* DiskFull = "ディスクの空き容量が足りま
 inline constexpr const char* BadFileName = "ファイル名が正しくありません。";
 inline constexpr const char* TooManyFiles = "開いているファイルが多すぎます。";
 inline constexpr const char* FileIOError = "ファイルの読み書き中にエラーが発生しました。";
+inline constexpr const char* FileTooLarge = "ファイルが大きすぎます。";
 inline constexpr const char* PlacementUnknownClass = "いまのこま定義にない種類のこまが含まれています。";
 inline constexpr const char* PlacementBadCode = "こまの配置情報ではない値が含まれています。";
 
