@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -41,6 +42,12 @@ std::string settingsPath(const StartupOptions& options) {
 
 void ReadSettings(Game& game, Frontend& frontend) {
     IniReader ini(game.IniFile);
+    // A missing file is the first start and goes without a word; one that is there but
+    // cannot be read is reported, and the program starts on the defaults.
+    if (ini.error() != 0 && ini.error() != ENOENT)
+        frontend.MsgBox(std::string(text::CannotReadSettings) + text::CRLF +
+                            fileErrorFromErrno(ini.error(), game.IniFile).description,
+                        MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
     game.KomaData = ini.get(AppTitle, "KomaData", DefaultKomaData);
     game.MsgDisp = readBoolSetting(ini, game, frontend, "MsgDisp", false);
     game.LogDisp = readBoolSetting(ini, game, frontend, "LogDisp", true);
@@ -108,9 +115,23 @@ bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
     return true;
 }
 
-void Form_Unload(const Game& game, Frontend&) {
-    if (!WriteSettings(game).ok())
-        std::fprintf(stderr, "taravelle: could not write the settings file %s\n", game.IniFile.c_str());
+void Form_Unload(const Game& game, Frontend& frontend) {
+    IniWriteResult result = WriteSettings(game);
+    if (result.ok()) return;
+    std::fprintf(stderr, "taravelle: could not write the settings file %s\n", game.IniFile.c_str());
+    // One box says everything: why the file could not be written, and which values
+    // could not be stored in it.
+    std::string message;
+    if (result.error != 0)
+        message = std::string(text::CannotWriteSettings) + text::CRLF +
+                  fileErrorFromErrno(result.error, game.IniFile).description;
+    if (!result.unwritten.empty()) {
+        if (!message.empty()) message += text::CRLF;
+        message += text::SettingsValuesNotWritten;
+        for (const std::string& key : result.unwritten)
+            message += std::string(text::CRLF) + game.IniFile + ": [" + AppTitle + "] " + key;
+    }
+    frontend.MsgBox(message, MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
 }
 
 } // namespace tv

@@ -27,8 +27,9 @@ struct StartupOptions {
 // with ".INI" in the program's folder.
 std::string settingsPath(const StartupOptions& options);
 
-// Reads the five settings from IniFile; a value that does not convert is reported and
-// its default used. Switches to the simple menu set when EasySelect asks for it.
+// Reads the five settings from IniFile; a file that is there but cannot be read, and a
+// value that does not convert, is reported and the default used. Switches to the simple menu set when EasySelect asks
+// for it.
 void ReadSettings(Game& game, Frontend& frontend);
 
 // Writes KomaData, MsgDisp, ApplyNow and EasySelect into IniFile, keeping every other
@@ -48,8 +49,9 @@ std::vector<std::string> listDefinitionFiles(const std::string& programDir);
 // (the default definition file itself is refused); the reason has been shown.
 bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options);
 
-// Closing the main window: saves the settings. A failed write is reported on standard
-// error and is not fatal.
+// Closing the main window: saves the settings. A file that cannot be written, or a value
+// that cannot be stored in it, is shown in one box (and reported on standard error); the
+// old file is then left as it was. Not fatal either way.
 void Form_Unload(const Game& game, Frontend& frontend);
 
 } // namespace tv

@@ -2,12 +2,15 @@
 #include "data/ini.h"
 #include "data/settings.h"
 #include "game/scriptedfrontend.h"
+#include "game/texts.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tv {
 namespace {
@@ -129,8 +132,99 @@ TEST_F(Settings, UnwritableSettingsPathReadsDefaultsAndSurvivesClose) {
     EXPECT_EQ(game.IniFile, path);
     EXPECT_TRUE(game.ApplyNow);
     EXPECT_FALSE(WriteSettings(game).ok());
-    Form_Unload(game, frontend); // reports on standard error, does not throw or abort
+    Form_Unload(game, frontend); // shows a box, does not throw or abort
     EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(Settings, SettingsThatCannotBeWrittenAtCloseAreShownInABox) {
+    writeDefinition("easy2.ini");
+    fs::create_directories(dir / "read-only");
+    spit(dir / "read-only" / "t.INI", "[Taravelle]\r\nKomaData=easy2.ini\r\n");
+    ASSERT_EQ(::chmod((dir / "read-only" / "t.INI").c_str(), 0444), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo.INI").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder.INI");
+    spit(dir / "big.INI", "[Taravelle]\r\n" + std::string(std::size_t{4} << 20, ';'));
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {(dir / "no-such-folder" / "x.ini").string(), text::FolderNotFound},
+        {(dir / "read-only" / "t.INI").string(), text::FileAccessDenied},
+        {(dir / "fifo.INI").string(), text::BadFileName},
+        {(dir / "folder.INI").string(), text::BadFileName},
+        {(dir / "big.INI").string(), text::FileTooLarge},
+    };
+    if (::geteuid() != 0) { // root may write into any folder
+        fs::create_directories(dir / "locked");
+        fs::permissions(dir / "locked", fs::perms(0555));
+        cases.push_back({(dir / "locked" / "t.INI").string(), text::FileAccessDenied});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Game g;
+        ScriptedFrontend fe;
+        ASSERT_TRUE(Form_Load(g, fe, options(c.path)));
+        const bool wasFile = fs::is_regular_file(c.path);
+        const std::string before = wasFile ? slurp(c.path) : "";
+        const std::size_t shown = fe.boxes.size();
+        Form_Unload(g, fe);
+        ASSERT_EQ(fe.boxes.size(), shown + 1);
+        EXPECT_EQ(fe.boxes.back().text,
+                  std::string(text::CannotWriteSettings) + text::CRLF + c.reason + text::CRLF + c.path);
+        EXPECT_EQ(fe.boxes.back().buttons, "OK");
+        if (wasFile) {
+            EXPECT_EQ(slurp(c.path), before);
+        }
+    }
+    EXPECT_EQ(fs::status(dir / "fifo.INI").type(), fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(dir / "no-such-folder"));
+}
+
+TEST_F(Settings, AValueThatCannotBeWrittenIsNamedAndTheOthersAreSaved) {
+    writeDefinition("easy2.ini");
+    ASSERT_TRUE(Form_Load(game, frontend, options()));
+    game.KomaData = "easy2.ini\rX";
+    game.MsgDisp = true;
+    Form_Unload(game, frontend);
+    const std::string path = (dir / "taravelle.INI").string();
+    ASSERT_EQ(frontend.boxes.size(), 1u);
+    EXPECT_EQ(frontend.boxes[0].text,
+              std::string(text::SettingsValuesNotWritten) + text::CRLF + path + ": [Taravelle] KomaData");
+    EXPECT_EQ(slurp(path), "[Taravelle]\r\nMsgDisp=True\r\nApplyNow=True\r\nEasySelect=False\r\n");
+}
+
+TEST_F(Settings, AnUnreadableSettingsFileIsShownInABoxAndTheDefaultsAreUsed) {
+    writeDefinition("easy2.ini");
+    ASSERT_EQ(::mkfifo((dir / "fifo.INI").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder.INI");
+    spit(dir / "big.INI", "[Taravelle]\r\nMsgDisp=True\r\n" + std::string(std::size_t{4} << 20, ';'));
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {(dir / "fifo.INI").string(), text::BadFileName},
+        {(dir / "folder.INI").string(), text::BadFileName},
+        {(dir / "big.INI").string(), text::FileTooLarge},
+        {"/dev/zero", text::BadFileName},
+    };
+    if (::geteuid() != 0) { // root may read any file
+        spit(dir / "secret.INI", "[Taravelle]\r\nMsgDisp=True\r\n");
+        fs::permissions(dir / "secret.INI", fs::perms::none);
+        cases.push_back({(dir / "secret.INI").string(), text::FileAccessDenied});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Game g;
+        ScriptedFrontend fe;
+        ASSERT_TRUE(Form_Load(g, fe, options(c.path)));
+        ASSERT_EQ(fe.boxes.size(), 1u);
+        EXPECT_EQ(fe.boxes[0].text,
+                  std::string(text::CannotReadSettings) + text::CRLF + c.reason + text::CRLF + c.path);
+        EXPECT_FALSE(g.MsgDisp);
+        EXPECT_EQ(g.KomaData, DefaultKomaData);
+    }
 }
 
 TEST_F(Settings, RefusedChosenFileFallsBackToDefaultSet) {
