@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 
 namespace tv {
 
@@ -174,7 +173,6 @@ IniReader::IniReader(const std::string& path) {
 
     // Only the first section of a given name counts; keys under a repeated header are
     // skipped, so they cannot shadow or complete the first one.
-    std::unordered_set<std::string> seen;
     std::string current;
     bool inFirstSection = false;
     if (hasByteOrderMark(bytes)) bytes.erase(0, ByteOrderMark.size());
@@ -182,7 +180,7 @@ IniReader::IniReader(const std::string& path) {
         ParsedLine p = parseLine(line.text);
         if (p.kind == ParsedLine::Section) {
             current = foldCase(p.name);
-            inFirstSection = seen.insert(current).second;
+            inFirstSection = sections_.insert(current).second;
         } else if (p.kind == ParsedLine::Key && inFirstSection) {
             entries_.push_back({current, foldCase(p.name), std::string(unquote(p.value))});
         }
@@ -198,6 +196,11 @@ std::string IniReader::get(const std::string& section, const std::string& key, c
     for (const Entry& e : entries_)
         if (e.section == fs && e.key == fk) return cp932ToUtf8(cutValue(e.value));
     return def;
+}
+
+bool IniReader::hasSection(const std::string& section) const {
+    std::optional<std::string> s = utf8ToCp932(section);
+    return s && sections_.count(foldCase(*s)) != 0;
 }
 
 std::string ReadIni(const std::string& section, const std::string& key, const std::string& def,

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,7 @@ class IniReader {
     explicit IniReader(const std::string& path); // a missing or unreadable file reads as empty
     std::string get(const std::string& section, const std::string& key, const std::string& def) const;
     bool exists() const { return error_ == 0; }
+    bool hasSection(const std::string& section) const;
     // 0 when the file was read, else why not as an errno value (ENOENT: there is none).
     int error() const { return error_; }
 
@@ -36,6 +38,7 @@ class IniReader {
         std::string value;   // raw CP932 bytes, trimmed and unquoted, not yet cut
     };
     std::vector<Entry> entries_;
+    std::unordered_set<std::string> sections_; // lower-cased ASCII, as stored (CP932)
     int error_ = 0;
 };
 

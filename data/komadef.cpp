@@ -1,5 +1,6 @@
 #include "komadef.h"
 
+#include "files.h"
 #include "game/texts.h"
 #include "ini.h"
 
@@ -53,6 +54,15 @@ class DefinitionReader {
     explicit DefinitionReader(const std::string& path) : path_(path), ini_(path) {}
 
     const std::optional<LoadError>& error() const { return error_; }
+
+    // A definition file is one that can be read and has the program's own section;
+    // anything else is no definition, however many defaults it would fill in.
+    void checkFile() {
+        if (int err = ini_.error())
+            error_ = LoadError{fileErrorFromErrno(err, path_).description};
+        else if (!ini_.hasSection(AppTitle))
+            error_ = LoadError{std::string(text::NoDefinitionSection) + text::CRLF + path_};
+    }
 
     std::string text(const std::string& section, const std::string& key, const std::string& def) {
         return failed() ? def : ini_.get(section, key, def);
@@ -241,6 +251,7 @@ std::vector<std::int32_t> parseStandings(const std::string& text, std::int32_t c
 std::optional<LoadError> readKomaDefinition(const std::string& path, KomaDefinition& def) {
     def = KomaDefinition{};
     DefinitionReader r(path);
+    r.checkFile();
     def.BanBitmap = r.text(AppTitle, "BanBitmap", def.BanBitmap);
     def.FieldBitmap = r.text(AppTitle, "FieldBitmap", def.FieldBitmap);
     def.ThinkBitmap = r.text(AppTitle, "ThinkBitmap", def.ThinkBitmap);

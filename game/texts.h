@@ -65,6 +65,7 @@ inline constexpr const char* CRLF = "\r\n";
 // Files that cannot be read
 inline constexpr const char* BadSettingValue = "設定ファイルの値を読み込めません。既定値を使います。";
 inline constexpr const char* BadDefinitionFile = "こま定義ファイルを読み込めません。";
+inline constexpr const char* NoDefinitionSection = "[Taravelle] セクションがありません。";
 inline constexpr const char* BadPicture = "画像ファイルを読み込めません。";
 inline constexpr const char* CannotReadSettings = "設定ファイルを読み込めません。既定値を使います。";
 

@@ -46,7 +46,7 @@ class Settings : public ::testing::Test {
 
     // A small valid definition: 9 x 7 board of 32-pixel cells, two classes.
     void writeDefinition(const std::string& name, const std::string& extra = "") {
-        spit(dir / name, "[Ban]\r\nXSize=32\r\nYSize=32\r\nMaxX=9\r\nMaxY=7\r\n"
+        spit(dir / name, "[Taravelle]\r\n[Ban]\r\nXSize=32\r\nYSize=32\r\nMaxX=9\r\nMaxY=7\r\n"
                          "[Koma]\r\nClass=2\r\n[Koma1]\r\npNumber=3\r\neNumber=2\r\nMove=1\r\n"
                          "[Koma2]\r\npNumber=1\r\nMove=2\r\n" +
                              extra);
@@ -229,7 +229,7 @@ TEST_F(Settings, AnUnreadableSettingsFileIsShownInABoxAndTheDefaultsAreUsed) {
 
 TEST_F(Settings, RefusedChosenFileFallsBackToDefaultSet) {
     writeDefinition("easy2.ini");
-    spit(dir / "broken.inf", "[Ban]\r\nMaxX=abc\r\n");
+    spit(dir / "broken.inf", "[Taravelle]\r\n[Ban]\r\nMaxX=abc\r\n");
     spit(dir / "taravelle.INI", "[Taravelle]\r\nKomaData=broken.inf\r\n");
     ASSERT_TRUE(Form_Load(game, frontend, options()));
     EXPECT_EQ(game.KomaData, "easy2.ini");
@@ -240,20 +240,40 @@ TEST_F(Settings, RefusedChosenFileFallsBackToDefaultSet) {
 }
 
 TEST_F(Settings, RefusedDefaultSetEndsStartUp) {
-    spit(dir / "easy2.ini", "[Koma]\r\nClass=200\r\n");
+    spit(dir / "easy2.ini", "[Taravelle]\r\n[Koma]\r\nClass=200\r\n");
     EXPECT_FALSE(Form_Load(game, frontend, options()));
     ASSERT_EQ(frontend.boxes.size(), 1u);
     EXPECT_NE(frontend.boxes[0].text.find("Class"), std::string::npos);
 }
 
-TEST_F(Settings, MissingDefinitionGivesDefaultBoard) {
-    ASSERT_TRUE(Form_Load(game, frontend, options()));
-    EXPECT_EQ(game.MaxX, 11);
-    EXPECT_EQ(game.MaxY, 11);
-    EXPECT_EQ(game.Class, 0);
-    EXPECT_EQ(game.OkiCount, 0);
-    EXPECT_EQ(game.layout.width, 645);
-    EXPECT_EQ(game.layout.height, 486);
+TEST_F(Settings, AChosenFileThatIsNoDefinitionGivesWayToTheDefaultSetWithOneBox) {
+    writeDefinition("easy2.ini");
+    spit(dir / "empty.inf", "");
+    spit(dir / "plain.inf", "[Ban]\r\nMaxX=5\r\n");
+    const std::pair<std::string, const char*> cases[] = {
+        {"missing.inf", text::FileNotFound},
+        {"empty.inf", text::NoDefinitionSection},
+        {"plain.inf", text::NoDefinitionSection},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        Game g;
+        ScriptedFrontend fe;
+        spit(dir / "taravelle.INI", "[Taravelle]\r\nKomaData=" + name + "\r\n");
+        ASSERT_TRUE(Form_Load(g, fe, options()));
+        EXPECT_EQ(g.KomaData, "easy2.ini");
+        EXPECT_EQ(g.MaxX, 9);
+        ASSERT_EQ(fe.boxes.size(), 1u);
+        EXPECT_EQ(fe.boxes[0].text,
+                  std::string(text::BadDefinitionFile) + text::CRLF + reason + text::CRLF + (dir / name).string());
+    }
+}
+
+TEST_F(Settings, WithoutTheDefaultSetTheProgramDoesNotStart) {
+    EXPECT_FALSE(Form_Load(game, frontend, options()));
+    ASSERT_EQ(frontend.boxes.size(), 1u);
+    EXPECT_EQ(frontend.boxes[0].text, std::string(text::BadDefinitionFile) + text::CRLF + text::FileNotFound +
+                                          text::CRLF + (dir / "easy2.ini").string());
 }
 
 TEST_F(Settings, ApplyEmptiesTheBoardAndRefillsTheHandKeepingTheModes) {
@@ -271,7 +291,7 @@ TEST_F(Settings, ApplyEmptiesTheBoardAndRefillsTheHandKeepingTheModes) {
     EXPECT_EQ(game.txtMsg, "log");
 
     // A refused file leaves everything as it was.
-    spit(dir / "bad.inf", "[Ban]\r\nXSize=2\r\n");
+    spit(dir / "bad.inf", "[Taravelle]\r\n[Ban]\r\nXSize=2\r\n");
     game.BanKoma(2, 2) = 2;
     Game before = game;
     game.KomaData = "bad.inf";
