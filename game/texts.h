@@ -66,6 +66,10 @@ inline constexpr const char* CRLF = "\r\n";
 inline constexpr const char* BadSettingValue = "設定ファイルの値を読み込めません。既定値を使います。";
 inline constexpr const char* BadDefinitionFile = "こま定義ファイルを読み込めません。";
 inline constexpr const char* NoDefinitionSection = "[Taravelle] セクションがありません。";
+// A board too large to draw: each is followed by the size in pixels the file asks for
+// (the limit is MaxBoardPixels in data/komadef.cpp)
+inline constexpr const char* BoardTooWide = "盤面の幅が 4096 ピクセルを超えます：MaxX × XSize = ";
+inline constexpr const char* BoardTooTall = "盤面の高さが 4096 ピクセルを超えます：MaxY × YSize = ";
 inline constexpr const char* BadPicture = "画像ファイルを読み込めません。";
 inline constexpr const char* CannotReadSettings = "設定ファイルを読み込めません。既定値を使います。";
 

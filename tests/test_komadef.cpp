@@ -289,6 +289,39 @@ TEST_F(DefinitionFiles, MalformedValuesAreRefusedAndTheGameIsLeftAlone) {
     }
 }
 
+TEST_F(DefinitionFiles, TheBoardIsAtMost4096PixelsEachWay) {
+    struct Case {
+        int xSize, maxX, ySize, maxY;
+        const char* key; // the key refused; nullptr: the file loads
+        const char* why; // followed by the size the board would have
+        int pixels;
+    };
+    const Case cases[] = {
+        {256, 16, 256, 16, nullptr, nullptr, 0},
+        {64, 64, 64, 64, nullptr, nullptr, 0},
+        {256, 17, 40, 11, "MaxX", text::BoardTooWide, 4352},
+        {256, 64, 256, 64, "MaxX", text::BoardTooWide, 16384},
+        {40, 11, 100, 41, "MaxY", text::BoardTooTall, 4100},
+    };
+    for (const Case& c : cases) {
+        const std::string values[] = {std::to_string(c.xSize), std::to_string(c.maxX), std::to_string(c.ySize),
+                                      std::to_string(c.maxY)};
+        SCOPED_TRACE(values[0] + " x " + values[1] + ", " + values[2] + " x " + values[3]);
+        const std::string file = write("size.inf", "[Taravelle]\n[Ban]\nXSize=" + values[0] + "\nMaxX=" + values[1] +
+                                                       "\nYSize=" + values[2] + "\nMaxY=" + values[3] + "\n");
+        KomaDefinition def;
+        std::optional<LoadError> error = readKomaDefinition(file, def);
+        if (!c.key) {
+            EXPECT_FALSE(error.has_value()) << error.value_or(LoadError{}).message;
+            continue;
+        }
+        ASSERT_TRUE(error.has_value());
+        const std::string value = std::string(c.key) == "MaxX" ? values[1] : values[3];
+        EXPECT_EQ(error->message,
+                  file + ": [Ban] " + c.key + " = \"" + value + "\" " + c.why + std::to_string(c.pixels));
+    }
+}
+
 TEST(KomaDefinition, ALoadEmptiesTheBoard) {
     Game game;
     ASSERT_EQ(LoadKomaDef(game, GoodFixture), std::nullopt);
