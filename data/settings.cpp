@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "cp932.h"
 #include "files.h"
 #include "game/joystick.h"
 #include "game/placement.h"
@@ -28,6 +29,12 @@ bool readBoolSetting(const IniReader& ini, Game& game, Frontend& frontend, const
                         " = \"" + raw + "\"",
                     MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
     return def;
+}
+
+// A file name the settings file can hold as KomaData: one CP932 can write, on one line.
+// Any other could be chosen from the menu but never saved.
+bool canBeSaved(const std::string& name) {
+    return name.find_first_of("\r\n") == std::string::npos && utf8ToCp932(name).has_value();
 }
 
 } // namespace
@@ -83,7 +90,7 @@ std::vector<std::string> listDefinitionFiles(const std::string& programDir) {
         std::string name = entry.path().filename().string();
         std::string ext = entry.path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (ext == ".inf" && entry.is_regular_file(ec)) names.push_back(name);
+        if (ext == ".inf" && entry.is_regular_file(ec) && canBeSaved(name)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -42,7 +42,8 @@ IniWriteResult WriteSettings(const Game& game);
 bool ApplyKomaData(Game& game, Frontend& frontend);
 
 // The definition files the menu offers: the "*.inf" files of the program's folder (any
-// letter case), sorted by name.
+// letter case) whose names the settings file can hold (CP932, no line break), sorted by
+// name.
 std::vector<std::string> listDefinitionFiles(const std::string& programDir);
 
 // The start-up sequence of the main window. Returns false when the program cannot start

@@ -276,6 +276,15 @@ TEST_F(Settings, WithoutTheDefaultSetTheProgramDoesNotStart) {
                                           text::CRLF + (dir / "easy2.ini").string());
 }
 
+TEST_F(Settings, TheDefinitionMenuListsOnlyNamesTheSettingsFileCanHold) {
+    // A name CP932 cannot write, or one with a line break, could be chosen but never
+    // saved as KomaData, and every later save of the settings would miss it.
+    for (const char* name : {"ok.inf", "艦隊.INF", "café.inf", "\xFF\xFE.inf", "line\rbreak.inf", "two\nlines.inf",
+                             "한국.inf", "notes.txt"})
+        spit(dir / name, "[Taravelle]\r\n");
+    EXPECT_EQ(listDefinitionFiles(dir.string()), (std::vector<std::string>{"ok.inf", "艦隊.INF"}));
+}
+
 TEST_F(Settings, ApplyEmptiesTheBoardAndRefillsTheHandKeepingTheModes) {
     writeDefinition("easy2.ini");
     writeDefinition("other.inf", "[Koma2]\r\npNumber=5\r\n");
