@@ -11,6 +11,10 @@ namespace tv {
 // The most the program reads of one file, by kind. Settings and definition files are a
 // few kilobytes; a placement file has one exact length (see placementfile.h).
 inline constexpr std::size_t IniFileMaxBytes = std::size_t{4} << 20;
+// Pictures: the largest a shipped set has is under 300 KiB; 32 MiB still holds an
+// uncompressed 24-bit picture of 3000 x 3000 pixels (ui/render.cpp also limits the size
+// of a picture once decoded).
+inline constexpr std::size_t PictureFileMaxBytes = std::size_t{32} << 20;
 
 // Reads the whole of the regular file at path into bytes. Returns 0, or an errno value:
 // that of the call that failed (ENOENT for a missing file), EISDIR for a folder, EINVAL
