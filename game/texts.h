@@ -4,6 +4,12 @@
 
 namespace tv::text {
 
+// Standard error, when the game is started where no window can be shown
+inline constexpr const char* NoDisplay =
+    "taravelle: 画面に接続できません。このゲームにはグラフィカルなディスプレイが必要です。"
+    "画面なしで遊ぶには、コマンドを標準入力から読む taravelle-cli を使ってください（例: taravelle-cli < "
+    "commands.txt）。";
+
 // Window captions
 inline constexpr const char* MainCaption = "ZELK展示 - Taravelle：Player vs Computer";
 inline constexpr const char* StandingsCaption = "勝敗表";
