@@ -108,6 +108,7 @@ int followLinks(const std::string& path, std::string& target) {
         char link[PATH_MAX];
         ssize_t n = ::readlink(target.c_str(), link, sizeof link);
         if (n < 0) return errno;
+        if (n == 0) return ENOENT; // no name to follow
         if (static_cast<std::size_t>(n) == sizeof link) return ENAMETOOLONG;
         std::string next(link, static_cast<std::size_t>(n));
         target = next.front() == '/' ? next : folderOf(target) + "/" + next;
