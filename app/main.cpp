@@ -1,5 +1,6 @@
 // The game's entry point: the application object, the main window and its start-up.
 #include "data/settings.h"
+#include "game/texts.h"
 #include "ui/frmmain.h"
 #include "ui/qsettingsstore.h"
 
@@ -9,9 +10,56 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Without a display Qt cannot start a platform plugin, and it ends the program from
+// inside the application object with a fatal message and an abort. While that object is
+// being made, Qt's messages are held back; a fatal one becomes a single line that says
+// what is needed and what to run instead, and a plain exit with code 1. Once the object
+// stands, the held messages go out as they would have.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+
+QtMessageHandler previousHandler = nullptr;
+bool startingUp = false;
+std::vector<HeldMessage> held;
+
+void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (!startingUp) return previousHandler(type, context, text);
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", tv::text::NoDisplay);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    held.push_back({type, context.file, context.function, context.category, context.line, text});
+}
+
+void releaseHeldMessages() {
+    startingUp = false;
+    for (const HeldMessage& m : held) {
+        QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                   m.function.isNull() ? nullptr : m.function.constData(),
+                                   m.category.isNull() ? nullptr : m.category.constData());
+        previousHandler(m.type, context, m.text);
+    }
+    held.clear();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    previousHandler = qInstallMessageHandler(startUpMessageHandler);
+    startingUp = true;
     QApplication app(argc, argv);
+    releaseHeldMessages();
     tv::Game game;
     tv::frmMain window(game);
 

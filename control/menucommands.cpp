@@ -1,5 +1,6 @@
 #include "menucommands.h"
 
+#include "data/files.h"
 #include "data/ini.h"
 #include "data/placementfile.h"
 #include "data/settings.h"

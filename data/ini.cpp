@@ -1,14 +1,11 @@
 #include "ini.h"
 
 #include "cp932.h"
+#include "files.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <unordered_set>
 
 namespace tv {
 
@@ -18,26 +15,11 @@ namespace {
 // Bytes on disk. Everything below works on the CP932 bytes of the file; only values
 // handed out are converted to UTF-8.
 
-enum class FileRead { Ok, Missing, Failed };
+// An editor may start a file with the UTF-8 byte-order mark. It is no part of the first
+// line: reading skips it and a rewrite puts it back in front.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-FileRead readFileBytes(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return FileRead::Failed;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return FileRead::Ok;
-}
+bool hasByteOrderMark(const std::string& bytes) { return bytes.starts_with(ByteOrderMark); }
 
 // One line of the file and the line break that ended it ("\r\n", "\n", or "" for a last
 // line without one), kept apart so a rewrite can give every line back its own ending.
@@ -180,53 +162,25 @@ void setKey(std::vector<Line>& lines, const std::string& section, const std::str
 
 bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The permissions the new file gets: those of the file it replaces, else what a plain
-// create would give under the current umask.
-mode_t modeFor(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
 
 IniReader::IniReader(const std::string& path) {
     std::string bytes;
-    exists_ = readFileBytes(path, bytes) == FileRead::Ok;
-    if (!exists_) return;
+    error_ = readFile(path, IniFileMaxBytes, bytes);
+    if (error_ != 0) return;
 
     // Only the first section of a given name counts; keys under a repeated header are
     // skipped, so they cannot shadow or complete the first one.
-    std::unordered_set<std::string> seen;
     std::string current;
     bool inFirstSection = false;
+    if (hasByteOrderMark(bytes)) bytes.erase(0, ByteOrderMark.size());
     for (const Line& line : splitLines(bytes)) {
         ParsedLine p = parseLine(line.text);
         if (p.kind == ParsedLine::Section) {
             current = foldCase(p.name);
-            inFirstSection = seen.insert(current).second;
+            inFirstSection = sections_.insert(current).second;
         } else if (p.kind == ParsedLine::Key && inFirstSection) {
             entries_.push_back({current, foldCase(p.name), std::string(unquote(p.value))});
         }
@@ -244,66 +198,53 @@ std::string IniReader::get(const std::string& section, const std::string& key, c
     return def;
 }
 
+bool IniReader::hasSection(const std::string& section) const {
+    std::optional<std::string> s = utf8ToCp932(section);
+    return s && sections_.count(foldCase(*s)) != 0;
+}
+
 std::string ReadIni(const std::string& section, const std::string& key, const std::string& def,
                     const std::string& file) {
     return IniReader(file).get(section, key, def);
 }
 
-bool WriteIni(const std::string& file, const std::string& section,
-              const std::vector<std::pair<std::string, std::string>>& values) {
-    // Names and values that would break the line structure on reading back are refused,
-    // as is anything CP932 cannot hold.
+IniWriteResult WriteIni(const std::string& file, const std::string& section,
+                        const std::vector<std::pair<std::string, std::string>>& values) {
+    // Names and values that would break the line structure on reading back are left out,
+    // as is anything CP932 cannot hold; the rest is written all the same.
     std::string_view sectionName = trim(section);
-    if (sectionName.empty() || hasLineBreak(section) || section.find(']') != std::string::npos) return false;
+    if (sectionName.empty() || hasLineBreak(section) || section.find(']') != std::string::npos) return {EINVAL, {}};
     std::optional<std::string> sectionBytes = utf8ToCp932(sectionName);
-    if (!sectionBytes) return false;
+    if (!sectionBytes) return {EINVAL, {}};
+    IniWriteResult result;
     std::vector<std::pair<std::string, std::string>> encoded;
     for (const auto& [key, value] : values) {
         std::string_view name = trim(key);
-        if (name.empty() || name.front() == ';' || name.front() == '[' || hasLineBreak(key) ||
-            key.find('=') != std::string::npos || hasLineBreak(value))
-            return false;
         std::optional<std::string> k = utf8ToCp932(name);
         std::optional<std::string> v = utf8ToCp932(value);
-        if (!k || !v) return false;
+        if (name.empty() || name.front() == ';' || name.front() == '[' || hasLineBreak(key) ||
+            key.find('=') != std::string::npos || hasLineBreak(value) || !k || !v) {
+            result.unwritten.push_back(key);
+            continue;
+        }
         encoded.emplace_back(std::move(*k), std::move(*v));
     }
+    if (encoded.empty()) return result;
 
     std::string bytes;
-    if (readFileBytes(file, bytes) == FileRead::Failed) return false;
-    std::vector<Line> lines = splitLines(bytes);
+    result.error = readFile(file, IniFileMaxBytes, bytes);
+    if (result.error == ENOENT) result.error = 0;
+    if (result.error != 0) return result;
+    const bool bom = hasByteOrderMark(bytes);
+    std::vector<Line> lines = splitLines(bom ? bytes.substr(ByteOrderMark.size()) : bytes);
     const std::string eol = newLineStyle(lines);
     for (const auto& [key, value] : encoded) setKey(lines, *sectionBytes, key, value, eol);
 
-    std::string out;
+    std::string out = bom ? std::string(ByteOrderMark) : std::string();
     out.reserve(bytes.size() + 64);
     for (const Line& l : lines) out += l.text + l.eol;
-    return replaceFileAtomically(file, out);
-}
-
-std::string AppFile(const std::string& programDir, const std::string& name) {
-    if (!programDir.empty() && programDir.back() == '/') return programDir + name;
-    return programDir + "/" + name;
-}
-
-bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, modeFor(path)) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable; the new file is in place either way.
-    int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    result.error = replaceFileAtomically(file, out);
+    return result;
 }
 
 } // namespace tv

@@ -5,13 +5,15 @@
 //    section and the first matching key in it win;
 //  - blanks around names and values are trimmed, and a value wrapped in matching single
 //    or double quotes loses them;
-//  - a value is at most 254 bytes as stored on disk (CP932).
+//  - a value is at most 254 bytes as stored on disk (CP932);
+//  - a UTF-8 byte-order mark at the start of the file is skipped.
 // Values are UTF-8 in memory. Writing replaces a key in place, appends a missing key to
-// its section and a missing section to the file, keeps every other line byte for byte,
-// and replaces the file atomically.
+// its section and a missing section to the file, keeps every other line (and a
+// byte-order mark) byte for byte, and replaces the file atomically.
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -24,7 +26,10 @@ class IniReader {
   public:
     explicit IniReader(const std::string& path); // a missing or unreadable file reads as empty
     std::string get(const std::string& section, const std::string& key, const std::string& def) const;
-    bool exists() const { return exists_; }
+    bool exists() const { return error_ == 0; }
+    bool hasSection(const std::string& section) const;
+    // 0 when the file was read, else why not as an errno value (ENOENT: there is none).
+    int error() const { return error_; }
 
   private:
     struct Entry {
@@ -33,22 +38,25 @@ class IniReader {
         std::string value;   // raw CP932 bytes, trimmed and unquoted, not yet cut
     };
     std::vector<Entry> entries_;
-    bool exists_ = false;
+    std::unordered_set<std::string> sections_; // lower-cased ASCII, as stored (CP932)
+    int error_ = 0;
 };
 
 // One value, read from the file on each call.
 std::string ReadIni(const std::string& section, const std::string& key, const std::string& def,
                     const std::string& file);
 
-// Writes key=value pairs into one section; returns false (and leaves the old file as it
-// was) when the file cannot be written or a value cannot be stored in CP932.
-bool WriteIni(const std::string& file, const std::string& section,
-              const std::vector<std::pair<std::string, std::string>>& values);
+// What became of a write.
+struct IniWriteResult {
+    int error = 0;                      // 0, or why the file was not written (an errno value)
+    std::vector<std::string> unwritten; // keys whose values could not be stored
+    bool ok() const { return error == 0 && unwritten.empty(); }
+};
 
-// The program's folder joined with a file name by "/".
-std::string AppFile(const std::string& programDir, const std::string& name);
-
-// Writes bytes to path through a temporary file in the same folder and a rename.
-bool replaceFileAtomically(const std::string& path, const std::string& bytes);
+// Writes key=value pairs into one section. A pair that cannot be stored (a line break in
+// it, or a character CP932 does not have) is left out and its key named in the result;
+// the others are written. When the file cannot be written the old one stays as it was.
+IniWriteResult WriteIni(const std::string& file, const std::string& section,
+                        const std::vector<std::pair<std::string, std::string>>& values);
 
 } // namespace tv

@@ -1,5 +1,6 @@
 #include "komadef.h"
 
+#include "files.h"
 #include "game/texts.h"
 #include "ini.h"
 
@@ -11,13 +12,15 @@ namespace tv {
 
 namespace {
 
-// Limits beyond which a definition is refused. A board of 64 x 64 cells of up to 256
-// pixels, 127 classes (the class must fit the low seven bits of a cell code) and a few
-// thousand pieces per class are far past any real set, yet keep the window, the hand and
-// every loop of the rules within reason.
+// Limits beyond which a definition is refused. A board of up to 64 x 64 cells of up to
+// 256 pixels but at most 4096 pixels each way, 127 classes (the class must fit the low
+// seven bits of a cell code) and a few thousand pieces per class are far past any real
+// set, yet keep the window, its pictures, the hand and every loop of the rules within
+// reason.
 constexpr std::int32_t MaxBoardCells = 64;
 constexpr std::int32_t MinCellPixels = 4;
 constexpr std::int32_t MaxCellPixels = 256;
+constexpr std::int32_t MaxBoardPixels = 4096;
 constexpr std::int32_t MaxClass = 127;
 constexpr std::int32_t MaxPieceCount = 4096;
 constexpr std::int32_t MaxRange = 4096;
@@ -53,6 +56,15 @@ class DefinitionReader {
     explicit DefinitionReader(const std::string& path) : path_(path), ini_(path) {}
 
     const std::optional<LoadError>& error() const { return error_; }
+
+    // A definition file is one that can be read and has the program's own section;
+    // anything else is no definition, however many defaults it would fill in.
+    void checkFile() {
+        if (int err = ini_.error())
+            error_ = LoadError{fileErrorFromErrno(err, path_).description};
+        else if (!ini_.hasSection(AppTitle))
+            error_ = LoadError{std::string(text::NoDefinitionSection) + text::CRLF + path_};
+    }
 
     std::string text(const std::string& section, const std::string& key, const std::string& def) {
         return failed() ? def : ini_.get(section, key, def);
@@ -128,6 +140,10 @@ void readBoard(DefinitionReader& r, KomaDefinition& def) {
     def.YSize = r.integer("Ban", "YSize", def.YSize, MinCellPixels, MaxCellPixels);
     def.MaxX = r.integer("Ban", "MaxX", def.MaxX, 1, MaxBoardCells);
     def.MaxY = r.integer("Ban", "MaxY", def.MaxY, 1, MaxBoardCells);
+    if (def.MaxX * def.XSize > MaxBoardPixels)
+        r.refuse("Ban", "MaxX", std::to_string(def.MaxX), text::BoardTooWide + std::to_string(def.MaxX * def.XSize));
+    if (def.MaxY * def.YSize > MaxBoardPixels)
+        r.refuse("Ban", "MaxY", std::to_string(def.MaxY), text::BoardTooTall + std::to_string(def.MaxY * def.YSize));
     def.AreaMap = Grid(def.MaxX, def.MaxY);
     for (std::int32_t y = 1; y <= def.MaxY && !r.failed(); ++y) readTerrainRow(r, def, y);
 }
@@ -241,6 +257,7 @@ std::vector<std::int32_t> parseStandings(const std::string& text, std::int32_t c
 std::optional<LoadError> readKomaDefinition(const std::string& path, KomaDefinition& def) {
     def = KomaDefinition{};
     DefinitionReader r(path);
+    r.checkFile();
     def.BanBitmap = r.text(AppTitle, "BanBitmap", def.BanBitmap);
     def.FieldBitmap = r.text(AppTitle, "FieldBitmap", def.FieldBitmap);
     def.ThinkBitmap = r.text(AppTitle, "ThinkBitmap", def.ThinkBitmap);

@@ -27,12 +27,13 @@ std::optional<bool> parseBoolean(const std::string& text);
 std::vector<std::int32_t> parseStandings(const std::string& text, std::int32_t classCount);
 
 struct LoadError {
-    std::string message; // names the file, section, key and value
+    std::string message; // names the file and why: the section, key and value at fault
 };
 
-// Reads the definition file at path into def (defaults for whatever is missing). On a
-// malformed value returns the error and leaves def unspecified; the caller keeps its
-// previous definition.
+// Reads the definition file at path into def (defaults for whatever keys are missing).
+// A file that is missing, cannot be read or has no [Taravelle] section is refused, as is
+// a malformed value: the error comes back and def is left unspecified; the caller keeps
+// its previous definition.
 std::optional<LoadError> readKomaDefinition(const std::string& path, KomaDefinition& def);
 
 // Loads the file into the game: the grids are recreated all zero and the whole

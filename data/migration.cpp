@@ -61,7 +61,7 @@ void MigrateOldSettings(Game& game, Frontend& frontend, UserStore& store) {
     if (answer == MsgResult::Yes) {
         takeOverPictureNames(game, store);
         frontend.MsgBox(text::MigrationDone, MsgButtons::OK, "");
-        // A settings file that cannot be written is not reported, here as at exit.
+        // A settings file that cannot be written is reported when the program closes.
         (void)WriteSettings(game);
     } else if (answer == MsgResult::No) {
         frontend.MsgBox(text::MigrationDropped, MsgButtons::OK, "");

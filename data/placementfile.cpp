@@ -1,14 +1,12 @@
 #include "placementfile.h"
 
+#include "files.h"
 #include "game/gameend.h"
 #include "game/movement.h"
 #include "game/placement.h"
 #include "game/texts.h"
-#include "ini.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,8 +14,6 @@
 namespace tv {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::size_t RecordSize = 4;
 
@@ -51,44 +47,6 @@ std::optional<PlacementProblem> checkPlacement(const Game& game, std::string_vie
     return std::nullopt;
 }
 
-// The whole file when it is no longer than `limit` bytes, else its first limit + 1 bytes
-// (enough to tell that the length is wrong without reading a large file).
-std::optional<FileError> readUpTo(const std::string& path, std::size_t limit, std::string& bytes) {
-    bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fileErrorFromErrno(errno, path);
-    struct stat st {};
-    int err = 0;
-    if (::fstat(fd, &st) != 0)
-        err = errno;
-    else if (S_ISDIR(st.st_mode))
-        err = EISDIR;
-    else if (!S_ISREG(st.st_mode))
-        err = EINVAL;
-    std::vector<char> buffer(limit + 1);
-    std::size_t got = 0;
-    while (err == 0 && got < buffer.size()) {
-        ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) err = errno;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (err != 0) return fileErrorFromErrno(err, path);
-    bytes.assign(buffer.data(), got);
-    return std::nullopt;
-}
-
-// Writing replaces the file by a rename, which would turn a symbolic link into a plain
-// file; the link's target is written instead, as writing in place would have done.
-std::string writeTarget(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_symlink(path, ec)) return path;
-    fs::path target = fs::weakly_canonical(path, ec);
-    return ec ? path : target.string();
-}
-
 void refuse(Frontend& frontend, const char* what, const char* reason = nullptr) {
     std::string message = what;
     if (reason) message += std::string(text::CRLF) + reason;
@@ -96,36 +54,6 @@ void refuse(Frontend& frontend, const char* what, const char* reason = nullptr) 
 }
 
 } // namespace
-
-FileError fileErrorFromErrno(int err, const std::string& path) {
-    auto made = [&](int number, const char* description) {
-        return FileError{number, std::string(description) + text::CRLF + path};
-    };
-    switch (err) {
-    case ENOENT: {
-        // The dialogs only offer existing folders, but a folder can vanish in between.
-        std::error_code ec;
-        fs::path folder = fs::path(path).parent_path();
-        bool folderThere = folder.empty() || fs::is_directory(folder, ec);
-        return folderThere ? made(fileerror::FileNotFound, text::FileNotFound)
-                           : made(fileerror::PathNotFound, text::FolderNotFound);
-    }
-    case ENOTDIR: return made(fileerror::PathNotFound, text::FolderNotFound);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY: return made(fileerror::PermissionDenied, text::FileAccessDenied);
-    case ENOSPC:
-    case EDQUOT: return made(fileerror::DiskFull, text::DiskFull);
-    case ENAMETOOLONG:
-    case EISDIR:
-    case ELOOP:
-    case EINVAL: return made(fileerror::BadFileName, text::BadFileName);
-    case EMFILE:
-    case ENFILE: return made(fileerror::TooManyFiles, text::TooManyFiles);
-    default: return made(fileerror::DeviceIO, text::FileIOError);
-    }
-}
 
 void ShowFileError(Frontend& frontend, const FileError& error) {
     // A cancelled dialog leaves no path to open; that is the player's choice, not a fault,
@@ -182,9 +110,11 @@ void LoadPlacementFile(Game& game, Frontend& frontend) {
     if (path.empty()) return ShowFileError(frontend, {fileerror::PathFileAccess, {}});
     game.ComDlgFile = path; // one name serves both dialogs
 
+    // A file longer than a placement file is refused like any file of the wrong length.
     std::string bytes;
-    if (std::optional<FileError> error = readUpTo(path, placementFileSize(game), bytes))
-        return ShowFileError(frontend, *error);
+    int err = readFile(path, placementFileSize(game), bytes);
+    if (err == EFBIG) return refuse(frontend, text::CannotReadFile);
+    if (err != 0) return ShowFileError(frontend, fileErrorFromErrno(err, path));
     std::optional<PlacementProblem> problem = applyPlacement(game, bytes);
     if (!problem) {
         // A file saved during a game resumes it, possibly with the player to move and
@@ -205,23 +135,15 @@ void SavePlacementFile(Game& game, Frontend& frontend) {
     game.ComDlgFile = path;
 
     // Only an empty file or one that already has a placement file's length is replaced;
-    // anything else is probably not a placement file and is left alone.
-    std::string target = writeTarget(path);
+    // anything else is probably not a placement file and is left alone. What is no
+    // regular file at all, or may not be written, the replace itself refuses.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            return ShowFileError(frontend, fileErrorFromErrno(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, path));
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         auto size = static_cast<std::size_t>(st.st_size);
         if (size != 0 && size != placementFileSize(game)) return refuse(frontend, text::CannotWriteFile);
-        // The rename below would replace even a file the player may not write to.
-        if (::access(target.c_str(), W_OK) != 0) return ShowFileError(frontend, fileErrorFromErrno(errno, path));
-    } else if (errno != ENOENT) {
-        return ShowFileError(frontend, fileErrorFromErrno(errno, path));
     }
-
-    errno = 0;
-    if (!replaceFileAtomically(target, encodePlacement(game)))
-        ShowFileError(frontend, fileErrorFromErrno(errno != 0 ? errno : EIO, path));
+    if (int err = replaceFileAtomically(path, encodePlacement(game)))
+        ShowFileError(frontend, fileErrorFromErrno(err, path));
 }
 
 } // namespace tv

@@ -10,6 +10,7 @@
 // placement menu's error box: an OK box captioned with an error number.
 #pragma once
 
+#include "files.h"
 #include "game/frontend.h"
 #include "game/game.h"
 
@@ -19,27 +20,6 @@
 #include <string_view>
 
 namespace tv {
-
-// Error numbers of the placement menu's error box. PathFileAccess is what a cancelled
-// dialog amounts to and is never shown; every other number is.
-namespace fileerror {
-inline constexpr int BadFileName = 52;
-inline constexpr int FileNotFound = 53;
-inline constexpr int DeviceIO = 57;
-inline constexpr int DiskFull = 61;
-inline constexpr int TooManyFiles = 67;
-inline constexpr int PermissionDenied = 70;
-inline constexpr int PathFileAccess = 75;
-inline constexpr int PathNotFound = 76;
-} // namespace fileerror
-
-struct FileError {
-    int number = 0;
-    std::string description; // what went wrong, in the player's words
-};
-
-// The error number and description for a failed system call on path (errno value err).
-FileError fileErrorFromErrno(int err, const std::string& path);
 
 // The placement menu's error box: nothing for PathFileAccess, otherwise an OK box with
 // the description as its text and the number in decimal as its caption.

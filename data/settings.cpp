@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "cp932.h"
+#include "files.h"
 #include "game/joystick.h"
 #include "game/placement.h"
 #include "game/texts.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -28,6 +31,12 @@ bool readBoolSetting(const IniReader& ini, Game& game, Frontend& frontend, const
     return def;
 }
 
+// A file name the settings file can hold as KomaData: one CP932 can write, on one line.
+// Any other could be chosen from the menu but never saved.
+bool canBeSaved(const std::string& name) {
+    return name.find_first_of("\r\n") == std::string::npos && utf8ToCp932(name).has_value();
+}
+
 } // namespace
 
 std::string settingsPath(const StartupOptions& options) {
@@ -40,6 +49,12 @@ std::string settingsPath(const StartupOptions& options) {
 
 void ReadSettings(Game& game, Frontend& frontend) {
     IniReader ini(game.IniFile);
+    // A missing file is the first start and goes without a word; one that is there but
+    // cannot be read is reported, and the program starts on the defaults.
+    if (ini.error() != 0 && ini.error() != ENOENT)
+        frontend.MsgBox(std::string(text::CannotReadSettings) + text::CRLF +
+                            fileErrorFromErrno(ini.error(), game.IniFile).description,
+                        MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
     game.KomaData = ini.get(AppTitle, "KomaData", DefaultKomaData);
     game.MsgDisp = readBoolSetting(ini, game, frontend, "MsgDisp", false);
     game.LogDisp = readBoolSetting(ini, game, frontend, "LogDisp", true);
@@ -48,7 +63,7 @@ void ReadSettings(Game& game, Frontend& frontend) {
     if (game.EasySelect) setmode(game, true);
 }
 
-bool WriteSettings(const Game& game) {
+IniWriteResult WriteSettings(const Game& game) {
     return WriteIni(game.IniFile, AppTitle,
                     {{"KomaData", game.KomaData},
                      {"MsgDisp", boolWord(game.MsgDisp)},
@@ -76,7 +91,7 @@ std::vector<std::string> listDefinitionFiles(const std::string& programDir) {
         std::string name = entry.path().filename().string();
         std::string ext = entry.path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (ext == ".inf" && entry.is_regular_file(ec)) names.push_back(name);
+        if (ext == ".inf" && entry.is_regular_file(ec) && canBeSaved(name)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -108,9 +123,23 @@ bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
     return true;
 }
 
-void Form_Unload(const Game& game) {
-    if (!WriteSettings(game))
-        std::fprintf(stderr, "taravelle: could not write the settings file %s\n", game.IniFile.c_str());
+void Form_Unload(const Game& game, Frontend& frontend) {
+    IniWriteResult result = WriteSettings(game);
+    if (result.ok()) return;
+    std::fprintf(stderr, "taravelle: could not write the settings file %s\n", game.IniFile.c_str());
+    // One box says everything: why the file could not be written, and which values
+    // could not be stored in it.
+    std::string message;
+    if (result.error != 0)
+        message = std::string(text::CannotWriteSettings) + text::CRLF +
+                  fileErrorFromErrno(result.error, game.IniFile).description;
+    if (!result.unwritten.empty()) {
+        if (!message.empty()) message += text::CRLF;
+        message += text::SettingsValuesNotWritten;
+        for (const std::string& key : result.unwritten)
+            message += std::string(text::CRLF) + game.IniFile + ": [" + AppTitle + "] " + key;
+    }
+    frontend.MsgBox(message, MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
 }
 
 } // namespace tv

@@ -4,6 +4,7 @@
 
 #include "game/frontend.h"
 #include "game/game.h"
+#include "ini.h"
 #include "userstore.h"
 
 #include <cstdint>
@@ -26,13 +27,14 @@ struct StartupOptions {
 // with ".INI" in the program's folder.
 std::string settingsPath(const StartupOptions& options);
 
-// Reads the five settings from IniFile; a value that does not convert is reported and
-// its default used. Switches to the simple menu set when EasySelect asks for it.
+// Reads the five settings from IniFile; a file that is there but cannot be read, and a
+// value that does not convert, is reported and the default used. Switches to the simple menu set when EasySelect asks
+// for it.
 void ReadSettings(Game& game, Frontend& frontend);
 
 // Writes KomaData, MsgDisp, ApplyNow and EasySelect into IniFile, keeping every other
-// line. Returns false when the file cannot be written.
-bool WriteSettings(const Game& game);
+// line. Tells what could not be written.
+IniWriteResult WriteSettings(const Game& game);
 
 // Loads the definition file named by KomaData with its pictures, lays the window out
 // around the board and rebuilds the hand. A refused file is reported and nothing of the
@@ -40,15 +42,17 @@ bool WriteSettings(const Game& game);
 bool ApplyKomaData(Game& game, Frontend& frontend);
 
 // The definition files the menu offers: the "*.inf" files of the program's folder (any
-// letter case), sorted by name.
+// letter case) whose names the settings file can hold (CP932, no line break), sorted by
+// name.
 std::vector<std::string> listDefinitionFiles(const std::string& programDir);
 
 // The start-up sequence of the main window. Returns false when the program cannot start
 // (the default definition file itself is refused); the reason has been shown.
 bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options);
 
-// Closing the main window: saves the settings. A failed write is reported on standard
-// error and is not fatal.
-void Form_Unload(const Game& game);
+// Closing the main window: saves the settings. A file that cannot be written, or a value
+// that cannot be stored in it, is shown in one box (and reported on standard error); the
+// old file is then left as it was. Not fatal either way.
+void Form_Unload(const Game& game, Frontend& frontend);
 
 } // namespace tv

@@ -4,6 +4,12 @@
 
 namespace tv::text {
 
+// Standard error, when the game is started where no window can be shown
+inline constexpr const char* NoDisplay =
+    "taravelle: 画面に接続できません。このゲームにはグラフィカルなディスプレイが必要です。"
+    "画面なしで遊ぶには、コマンドを標準入力から読む taravelle-cli を使ってください（例: taravelle-cli < "
+    "commands.txt）。";
+
 // Window captions
 inline constexpr const char* MainCaption = "ZELK展示 - Taravelle：Player vs Computer";
 inline constexpr const char* StandingsCaption = "勝敗表";
@@ -65,7 +71,17 @@ inline constexpr const char* CRLF = "\r\n";
 // Files that cannot be read
 inline constexpr const char* BadSettingValue = "設定ファイルの値を読み込めません。既定値を使います。";
 inline constexpr const char* BadDefinitionFile = "こま定義ファイルを読み込めません。";
+inline constexpr const char* NoDefinitionSection = "[Taravelle] セクションがありません。";
+// A board too large to draw: each is followed by the size in pixels the file asks for
+// (the limit is MaxBoardPixels in data/komadef.cpp)
+inline constexpr const char* BoardTooWide = "盤面の幅が 4096 ピクセルを超えます：MaxX × XSize = ";
+inline constexpr const char* BoardTooTall = "盤面の高さが 4096 ピクセルを超えます：MaxY × YSize = ";
 inline constexpr const char* BadPicture = "画像ファイルを読み込めません。";
+inline constexpr const char* CannotReadSettings = "設定ファイルを読み込めません。既定値を使います。";
+
+// Settings that cannot be saved when the program closes
+inline constexpr const char* CannotWriteSettings = "設定ファイルに書き込めません。";
+inline constexpr const char* SettingsValuesNotWritten = "設定ファイルに書き込めない値があります。";
 
 // Refusals of a move or a placement
 inline constexpr const char* CannotPlace = "配置できません";
@@ -124,8 +140,9 @@ inline constexpr const char* JoyNoDriver = "ドライバが入っていません
 inline constexpr const char* JoyCaptureFailed = "キャプチャーできませんでした";
 inline constexpr const char* JoyUnknownError = "未知のエラーです";
 
-// Placement files that cannot be used: the description in the numbered error box, and
-// the reason given under "ファイルを読み込めません" for a file whose contents are refused
+// Files that cannot be used: the description in the placement menu's numbered error box
+// and the reason in the settings file's boxes; and the reason given under
+// "ファイルを読み込めません" for a placement file whose contents are refused
 inline constexpr const char* FileNotFound = "ファイルが見つかりません。";
 inline constexpr const char* FolderNotFound = "フォルダが見つかりません。";
 inline constexpr const char* FileAccessDenied = "ファイルへのアクセスが許可されていません。";
@@ -133,6 +150,7 @@ inline constexpr const char* DiskFull = "ディスクの空き容量が足りま
 inline constexpr const char* BadFileName = "ファイル名が正しくありません。";
 inline constexpr const char* TooManyFiles = "開いているファイルが多すぎます。";
 inline constexpr const char* FileIOError = "ファイルの読み書き中にエラーが発生しました。";
+inline constexpr const char* FileTooLarge = "ファイルが大きすぎます。";
 inline constexpr const char* PlacementUnknownClass = "いまのこま定義にない種類のこまが含まれています。";
 inline constexpr const char* PlacementBadCode = "こまの配置情報ではない値が含まれています。";
 

@@ -1,11 +1,13 @@
 // INI reading and writing, and the CP932 conversions under them.
 
 #include "data/cp932.h"
+#include "data/files.h"
 #include "data/ini.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +131,26 @@ TEST(ReadIni, MissingFileGivesTheDefaultUnchanged) {
     EXPECT_EQ(ReadIni("Taravelle", "KomaData", "", "/nonexistent/dir/x.ini"), "");
 }
 
+TEST_F(IniFiles, OnlyRegularFilesWithinTheCapAreRead) {
+    // A FIFO without a writer would block an ordinary open for ever, and a device such as
+    // /dev/zero never ends; both are refused at once, as is a file past the cap.
+    ASSERT_EQ(::mkfifo(path("fifo.ini").c_str(), 0600), 0);
+    fs::create_directory(path("folder.ini"));
+    const std::size_t cap = std::size_t{4} << 20; // 4 MiB, far past any real settings or definition file
+    const std::string key = "[S]\r\nK=v\r\n";
+    put(path("at-cap.ini"), key + std::string(cap - key.size(), ';'));
+    put(path("past-cap.ini"), key + std::string(cap - key.size() + 1, ';'));
+    const std::pair<std::string, int> cases[] = {
+        {path("fifo.ini"), EINVAL},    {"/dev/zero", EINVAL},         {path("folder.ini"), EISDIR},
+        {path("past-cap.ini"), EFBIG}, {path("missing.ini"), ENOENT}, {path("at-cap.ini"), 0},
+    };
+    for (const auto& [file, error] : cases) {
+        IniReader ini(file);
+        EXPECT_EQ(ini.error(), error) << file;
+        EXPECT_EQ(ini.get("S", "K", "<def>"), error == 0 ? "v" : "<def>") << file;
+    }
+}
+
 TEST_F(IniFiles, ValuesAreCutAt254BytesOnDiskWithoutSplittingACharacter) {
     const std::string kan = "\x8A\xCD"; // 艦
     struct Case {
@@ -208,28 +230,53 @@ TEST_F(IniFiles, WriteIniChangesOnlyWhatItWrites) {
         const std::string file = path("w.ini");
         fs::remove(file);
         if (c.before) put(file, *c.before);
-        ASSERT_TRUE(WriteIni(file, c.section, c.values)) << c.name;
+        ASSERT_TRUE(WriteIni(file, c.section, c.values).ok()) << c.name;
         EXPECT_EQ(get(file), c.after) << c.name;
         for (const auto& [key, value] : c.values) EXPECT_EQ(ReadIni(c.section, key, "<def>", file), value) << c.name;
         EXPECT_EQ(listing(), std::vector<std::string>{"w.ini"}) << c.name; // no temporary left behind
     }
 }
 
-TEST_F(IniFiles, WriteIniRefusesWhatItCannotStoreAndKeepsTheOldFile) {
+TEST_F(IniFiles, WriteIniWritesWhatItCanAndNamesWhatItCannot) {
+    // A value with a line break or a character CP932 does not have is left out and named;
+    // the others are written all the same.
+    using Values = std::vector<std::pair<std::string, std::string>>;
     const std::string before = "[Taravelle]\r\nKomaData=easy2.ini\r\n";
-    const std::vector<std::pair<std::string, std::string>> refused[] = {
-        {{"Name", "한국"}},                       // not in CP932
-        {{"KomaData", "ok.ini"}, {"Name", "한"}}, // nothing written, not even the first
-        {{"Name", "two\nlines"}},
-        {{"a=b", "v"}},
+    struct Case {
+        Values values;
+        std::vector<std::string> unwritten;
+        std::string after;
+    };
+    const Case cases[] = {
+        {{{"Name", "한국"}}, {"Name"}, before},
+        {{{"KomaData", "ok.ini"}, {"Name", "한"}}, {"Name"}, "[Taravelle]\r\nKomaData=ok.ini\r\n"},
+        {{{"KomaData", "easy2.ini\rX"}, {"MsgDisp", "True"}, {"Two", "lines\n"}},
+         {"KomaData", "Two"},
+         before + "MsgDisp=True\r\n"},
+        {{{"a=b", "v"}, {"[c", "v"}}, {"a=b", "[c"}, before},
     };
     const std::string file = path("s.ini");
-    put(file, before);
-    for (const auto& values : refused) {
-        EXPECT_FALSE(WriteIni(file, "Taravelle", values)) << values.back().first;
-        EXPECT_EQ(get(file), before);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values.front().first);
+        put(file, before);
+        IniWriteResult result = WriteIni(file, "Taravelle", c.values);
+        EXPECT_EQ(result.error, 0);
+        EXPECT_EQ(result.unwritten, c.unwritten);
+        EXPECT_EQ(get(file), c.after);
     }
+    // A section name that cannot be written leaves nothing to write at all.
+    EXPECT_EQ(WriteIni(file, "Bad]", {{"k", "v"}}).error, EINVAL);
+    EXPECT_EQ(get(file), before);
     EXPECT_EQ(listing(), std::vector<std::string>{"s.ini"});
+}
+
+TEST_F(IniFiles, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string file = path("bom.ini");
+    put(file, bom + "[Taravelle]\r\nKomaData=other.inf\r\n");
+    EXPECT_EQ(ReadIni("Taravelle", "KomaData", "<def>", file), "other.inf");
+    ASSERT_TRUE(WriteIni(file, "Taravelle", {{"KomaData", "easy2.ini"}, {"MsgDisp", "True"}}).ok());
+    EXPECT_EQ(get(file), bom + "[Taravelle]\r\nKomaData=easy2.ini\r\nMsgDisp=True\r\n");
 }
 
 TEST_F(IniFiles, WritesFailCleanlyWhereNoFileCanBeMade) {
@@ -241,21 +288,12 @@ TEST_F(IniFiles, WritesFailCleanlyWhereNoFileCanBeMade) {
         path("folder"),      // a folder where the file should be
     };
     for (const std::string& t : targets) {
-        EXPECT_FALSE(WriteIni(t, "Taravelle", {{"KomaData", "a.ini"}})) << t;
-        EXPECT_FALSE(replaceFileAtomically(t, "bytes")) << t;
+        EXPECT_NE(WriteIni(t, "Taravelle", {{"KomaData", "a.ini"}}).error, 0) << t;
+        EXPECT_NE(replaceFileAtomically(t, "bytes"), 0) << t;
     }
     EXPECT_EQ(get(path("plain")), "x");
     EXPECT_TRUE(fs::is_empty(path("folder")));
     EXPECT_EQ(listing(), (std::vector<std::string>{"folder", "plain"})); // no temporary left behind
-}
-
-TEST_F(IniFiles, AtomicReplaceKeepsThePermissionsOfTheOldFile) {
-    const std::string file = path("p.ini");
-    put(file, "old");
-    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-    ASSERT_TRUE(replaceFileAtomically(file, "new"));
-    EXPECT_EQ(get(file), "new");
-    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
 }
 
 TEST(AppFile, JoinsWithOneSlash) {

@@ -3,6 +3,7 @@
 
 #include "data/cp932.h"
 #include "data/komadef.h"
+#include "game/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -132,11 +133,11 @@ TEST(ParseStandings, OneEntryPerCharacterPaddedWithZero) {
 
 // --- Whole files -------------------------------------------------------------------------
 
-TEST(KomaDefinition, MissingFileGivesTheDefaultSet) {
+TEST_F(DefinitionFiles, ItsOwnSectionAloneGivesTheDefaultSet) {
     KomaDefinition def;
     def.MaxX = 3; // whatever was there before must not leak into the result
     def.KomaTable.resize(4);
-    ASSERT_EQ(readKomaDefinition(std::string(TV_TEST_DATA) + "/komadef/no-such-file.ini", def), std::nullopt);
+    ASSERT_EQ(readKomaDefinition(write("bare.inf", "[Taravelle]\r\n"), def), std::nullopt);
 
     EXPECT_EQ(std::tie(def.BanBitmap, def.FieldBitmap, def.ThinkBitmap),
               std::make_tuple("dbgkoma.bmp", "field.jpg", "sikou.bmp"));
@@ -150,6 +151,36 @@ TEST(KomaDefinition, MissingFileGivesTheDefaultSet) {
     // Alias
     const std::vector<KomaInfo> table = {{false, false, false, false, false, "", 0, 0, 0, 0, {0}, "艦船"}};
     EXPECT_EQ(def.KomaTable, table);
+}
+
+TEST_F(DefinitionFiles, AFileThatIsMissingUnreadableOrWithoutItsSectionIsRefused) {
+    fs::create_directory(dir / "folder.inf");
+    struct Case {
+        std::string path;
+        const char* reason; // nullptr: the file loads
+    };
+    const Case cases[] = {
+        {(dir / "missing.inf").string(), text::FileNotFound},
+        {(dir / "folder.inf").string(), text::BadFileName},
+        {"/dev/zero", text::BadFileName},
+        {write("empty.inf", ""), text::NoDefinitionSection},
+        {write("other.inf", "; a set\r\n[Ban]\r\nMaxX=5\r\n[Koma]\r\nClass=1\r\n"), text::NoDefinitionSection},
+        {write("lower.inf", "[taravelle]\r\n[Ban]\r\nMaxX=5\r\n"), nullptr}, // names ignore letter case
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Game game;
+        ASSERT_EQ(LoadKomaDef(game, GoodFixture), std::nullopt);
+        const auto before = definitionState(game);
+        std::optional<LoadError> error = LoadKomaDef(game, c.path);
+        if (!c.reason) {
+            EXPECT_FALSE(error.has_value()) << error.value_or(LoadError{}).message;
+            continue;
+        }
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->message, std::string(c.reason) + text::CRLF + c.path);
+        EXPECT_TRUE(definitionState(game) == before);
+    }
 }
 
 TEST(KomaDefinition, ReadsACompleteFile) {
@@ -198,8 +229,9 @@ TEST_F(DefinitionFiles, TerrainRowsCountTheFirstMaxXCharacters) {
         {4, "ｦｧﾟ7", {112, 113, 0, 7}}, // half-width katakana as bytes 0xA6, 0xA7, 0xDF
     };
     for (const Case& c : cases) {
-        std::string file = write("row.ini", "[Ban]\nMaxX=" + std::to_string(c.maxX) + "\nMaxY=2\nY1=" + c.text +
-                                                "\nY2=" + std::string(static_cast<std::size_t>(c.maxX), 'F') + "\n");
+        std::string file =
+            write("row.ini", "[Taravelle]\n[Ban]\nMaxX=" + std::to_string(c.maxX) + "\nMaxY=2\nY1=" + c.text +
+                                 "\nY2=" + std::string(static_cast<std::size_t>(c.maxX), 'F') + "\n");
         KomaDefinition def;
         ASSERT_EQ(readKomaDefinition(file, def), std::nullopt) << c.text;
         EXPECT_EQ(row(def.AreaMap, 1, c.maxX), c.cells) << c.text;
@@ -240,7 +272,7 @@ TEST_F(DefinitionFiles, MalformedValuesAreRefusedAndTheGameIsLeftAlone) {
     };
     for (const Case& c : cases) {
         const std::string section = c.section;
-        std::string text = "[" + section + "]\n" + c.key + "=" + c.value + "\n";
+        std::string text = "[Taravelle]\n[" + section + "]\n" + c.key + "=" + c.value + "\n";
         if (section != "Koma") text += "[Koma]\nClass=1\n";
         const std::string file = write("bad.ini", text);
 
@@ -254,6 +286,39 @@ TEST_F(DefinitionFiles, MalformedValuesAreRefusedAndTheGameIsLeftAlone) {
         ASSERT_TRUE(error.has_value()) << c.section << " " << c.key << "=" << c.value;
         EXPECT_EQ(error->message, file + ": [" + section + "] " + c.key + " = \"" + c.value + "\" " + c.why);
         EXPECT_TRUE(definitionState(game) == before) << c.section << " " << c.key << "=" << c.value;
+    }
+}
+
+TEST_F(DefinitionFiles, TheBoardIsAtMost4096PixelsEachWay) {
+    struct Case {
+        int xSize, maxX, ySize, maxY;
+        const char* key; // the key refused; nullptr: the file loads
+        const char* why; // followed by the size the board would have
+        int pixels;
+    };
+    const Case cases[] = {
+        {256, 16, 256, 16, nullptr, nullptr, 0},
+        {64, 64, 64, 64, nullptr, nullptr, 0},
+        {256, 17, 40, 11, "MaxX", text::BoardTooWide, 4352},
+        {256, 64, 256, 64, "MaxX", text::BoardTooWide, 16384},
+        {40, 11, 100, 41, "MaxY", text::BoardTooTall, 4100},
+    };
+    for (const Case& c : cases) {
+        const std::string values[] = {std::to_string(c.xSize), std::to_string(c.maxX), std::to_string(c.ySize),
+                                      std::to_string(c.maxY)};
+        SCOPED_TRACE(values[0] + " x " + values[1] + ", " + values[2] + " x " + values[3]);
+        const std::string file = write("size.inf", "[Taravelle]\n[Ban]\nXSize=" + values[0] + "\nMaxX=" + values[1] +
+                                                       "\nYSize=" + values[2] + "\nMaxY=" + values[3] + "\n");
+        KomaDefinition def;
+        std::optional<LoadError> error = readKomaDefinition(file, def);
+        if (!c.key) {
+            EXPECT_FALSE(error.has_value()) << error.value_or(LoadError{}).message;
+            continue;
+        }
+        ASSERT_TRUE(error.has_value());
+        const std::string value = std::string(c.key) == "MaxX" ? values[1] : values[3];
+        EXPECT_EQ(error->message,
+                  file + ": [Ban] " + c.key + " = \"" + value + "\" " + c.why + std::to_string(c.pixels));
     }
 }
 

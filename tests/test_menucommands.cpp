@@ -197,8 +197,8 @@ class DefinitionMenu : public ::testing::Test {
         dir = fs::temp_directory_path() / "tv-definition-menu";
         fs::remove_all(dir);
         fs::create_directories(dir);
-        write("easy2.ini", "[Ban]\r\nMaxX=5\r\nMaxY=5\r\n[Koma]\r\nClass=1\r\n[Koma1]\r\npNumber=2\r\n");
-        write("a.INF", "[Ban]\r\nMaxX=abc\r\n");
+        write("easy2.ini", "[Taravelle]\r\n[Ban]\r\nMaxX=5\r\nMaxY=5\r\n[Koma]\r\nClass=1\r\n[Koma1]\r\npNumber=2\r\n");
+        write("a.INF", "[Taravelle]\r\n[Ban]\r\nMaxX=abc\r\n");
         write("c.txt", "");
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace tv {
 namespace {
@@ -253,6 +254,18 @@ TEST_F(PlacementFile, SaveThroughALinkWritesItsTarget) {
     EXPECT_EQ(slurp(path("real.pvd")), encodePlacement(g));
 }
 
+TEST_F(PlacementFile, ANameOfTheLongestLegalLengthSavesAndLoads) {
+    Game g = board11({{2, 11, 1}});
+    const std::string p = path(std::string(NAME_MAX - 4, 'n') + ".pvd");
+    save(g, p);
+    EXPECT_TRUE(fe.messages().empty());
+    EXPECT_EQ(slurp(p), encodePlacement(g));
+    Game h = board11();
+    load(h, p);
+    EXPECT_EQ(boardCells(h), boardCells(g));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
 TEST_F(PlacementFile, LoadOfAFileOfAnotherLengthIsRefusedAndChangesNothing) {
     for (std::size_t length : {0u, 4u, 483u, 485u, 488u, 968u}) {
         SCOPED_TRACE(length);
@@ -335,6 +348,7 @@ TEST_F(PlacementFile, BothDialogsProposeThePathLastChosenWithOK) {
 
 TEST_F(PlacementFile, FailuresOnAChosenPathShowTheNumberedErrorBox) {
     fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo(path("fifo.pvd").c_str(), 0600), 0);
     struct Case {
         const char* name;
         bool saving;
@@ -346,6 +360,8 @@ TEST_F(PlacementFile, FailuresOnAChosenPathShowTheNumberedErrorBox) {
         {"load, no such file", false, path("missing.pvd"), fileerror::FileNotFound, text::FileNotFound},
         {"load, no such folder", false, path("gone/x.pvd"), fileerror::PathNotFound, text::FolderNotFound},
         {"load, a folder", false, path("folder"), fileerror::BadFileName, text::BadFileName},
+        {"load, a FIFO without a writer", false, path("fifo.pvd"), fileerror::BadFileName, text::BadFileName},
+        {"load, a device", false, "/dev/zero", fileerror::BadFileName, text::BadFileName},
         {"save, no such folder", true, path("gone/x.pvd"), fileerror::PathNotFound, text::FolderNotFound},
         {"save, a folder", true, path("folder"), fileerror::BadFileName, text::BadFileName},
     };

@@ -2,9 +2,13 @@
 // checked on the pixels of a small synthetic sprite sheet.
 #include "fixtures.h"
 #include "game/scriptedfrontend.h"
+#include "game/texts.h"
 #include "ui/render.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace tv {
 namespace {
@@ -255,6 +259,43 @@ TEST(Render, MissingPicturesAreReportedAndStandInsKeepTheGameRunning) {
     f.r.ThinkDisp(f.g, 1);
     EXPECT_NE(f.cell(2, 2, 8, 8), f.cell(2, 2, 1, 1)); // the stand-in token shows on its cell
     EXPECT_EQ(f.cell(1, 1, 8, 8), f.cell(3, 3, 8, 8)); // empty cells look alike; the banner is invisible
+}
+
+TEST(Render, PicturesThatAreNoFileOrTooLargeAreRefusedWithoutWaiting) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tv_pictures_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const std::filesystem::path dir = tmpl;
+    ASSERT_TRUE(sheet(3).save(QString::fromStdString((dir / "good.bmp").string()), "BMP"));
+    ASSERT_EQ(::mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.bmp");
+    auto plain = [](int w, int h) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Field);
+        return img;
+    };
+    // Over 32 MiB on disk, though of a size the game could show.
+    ASSERT_TRUE(plain(4000, 3000).save(QString::fromStdString((dir / "heavy.bmp").string()), "BMP"));
+    ASSERT_GT(std::filesystem::file_size(dir / "heavy.bmp"), std::uintmax_t{32} << 20);
+    // Small on disk, too large once decoded: wider than 16384 pixels, or more pixels than
+    // a field of the largest board (4096 x 4096).
+    ASSERT_TRUE(plain(20000, 8).save(QString::fromStdString((dir / "wide.png").string()), "PNG"));
+    ASSERT_TRUE(plain(5000, 5000).save(QString::fromStdString((dir / "vast.png").string()), "PNG"));
+
+    for (const char* name : {"zero.bmp", "heavy.bmp", "wide.png", "vast.png", "fifo.bmp"}) {
+        SCOPED_TRACE(name);
+        Fixture f;
+        ScriptedFrontend fe;
+        f.g.programDir = dir.string();
+        f.g.BanBitmap = name, f.g.FieldBitmap = "good.bmp", f.g.ThinkBitmap = "good.bmp";
+        f.r.loadPictures(f.g, fe);
+        EXPECT_EQ(fe.boxes.size(), 1u);
+        if (!fe.boxes.empty()) {
+            EXPECT_EQ(fe.boxes[0].text, std::string(text::BadPicture) + text::CRLF + (dir / name).string());
+        }
+        EXPECT_EQ(f.r.KomaBmp.size(), QSize(3 * S, 4 * S)); // the stand-in
+        EXPECT_EQ(f.r.BanBmp.size(), sheet(3).size());      // the good picture
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Blit, RasterOpsAndClipping) {

@@ -26,8 +26,9 @@ namespace fs = std::filesystem;
 std::string randomDefinition(std::mt19937& rng) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const int maxX = pick(1, 13), maxY = pick(1, 13), classes = pick(0, 14);
-    std::string t = "[Ban]\r\nXSize=" + std::to_string(pick(4, 48)) + "\r\nYSize=" + std::to_string(pick(4, 48)) +
-                    "\r\nMaxX=" + std::to_string(maxX) + "\r\nMaxY=" + std::to_string(maxY) + "\r\n";
+    std::string t = "[Taravelle]\r\n[Ban]\r\nXSize=" + std::to_string(pick(4, 48)) +
+                    "\r\nYSize=" + std::to_string(pick(4, 48)) + "\r\nMaxX=" + std::to_string(maxX) +
+                    "\r\nMaxY=" + std::to_string(maxY) + "\r\n";
     const std::string terrain = "000000044488823HHHG9Z{a";
     for (int y = 1; y <= maxY; ++y) {
         t += "Y" + std::to_string(y) + "=";

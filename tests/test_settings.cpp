@@ -2,12 +2,15 @@
 #include "data/ini.h"
 #include "data/settings.h"
 #include "game/scriptedfrontend.h"
+#include "game/texts.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tv {
 namespace {
@@ -43,7 +46,7 @@ class Settings : public ::testing::Test {
 
     // A small valid definition: 9 x 7 board of 32-pixel cells, two classes.
     void writeDefinition(const std::string& name, const std::string& extra = "") {
-        spit(dir / name, "[Ban]\r\nXSize=32\r\nYSize=32\r\nMaxX=9\r\nMaxY=7\r\n"
+        spit(dir / name, "[Taravelle]\r\n[Ban]\r\nXSize=32\r\nYSize=32\r\nMaxX=9\r\nMaxY=7\r\n"
                          "[Koma]\r\nClass=2\r\n[Koma1]\r\npNumber=3\r\neNumber=2\r\nMove=1\r\n"
                          "[Koma2]\r\npNumber=1\r\nMove=2\r\n" +
                              extra);
@@ -82,7 +85,7 @@ TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFourKeys) {
     EXPECT_EQ(game.GameCount, 0);
     EXPECT_TRUE(frontend.boxes.empty());
 
-    Form_Unload(game);
+    Form_Unload(game, frontend);
     EXPECT_EQ(slurp(dir / "taravelle.INI"),
               "[Taravelle]\r\nKomaData=easy2.ini\r\nMsgDisp=False\r\nApplyNow=True\r\nEasySelect=False\r\n");
 }
@@ -105,7 +108,7 @@ TEST_F(Settings, RoundTripKeepsLogDispAndUnknownLines) {
     game.MsgDisp = false;
     game.ApplyNow = false;
     game.LogDisp = true; // never written back
-    Form_Unload(game);
+    Form_Unload(game, frontend);
     EXPECT_EQ(slurp(dir / "taravelle.INI"),
               "; my notes\r\n[Taravelle]\r\nLogDisp=0\r\nKomaData=other.inf\r\nMsgDisp=False\r\n"
               "Colour=blue\r\nEasySelect=True\r\nApplyNow=False\r\n[Elsewhere]\r\nMsgDisp=7\r\n");
@@ -128,14 +131,105 @@ TEST_F(Settings, UnwritableSettingsPathReadsDefaultsAndSurvivesClose) {
     ASSERT_TRUE(Form_Load(game, frontend, options(path)));
     EXPECT_EQ(game.IniFile, path);
     EXPECT_TRUE(game.ApplyNow);
-    EXPECT_FALSE(WriteSettings(game));
-    Form_Unload(game); // reports on standard error, does not throw or abort
+    EXPECT_FALSE(WriteSettings(game).ok());
+    Form_Unload(game, frontend); // shows a box, does not throw or abort
     EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(Settings, SettingsThatCannotBeWrittenAtCloseAreShownInABox) {
+    writeDefinition("easy2.ini");
+    fs::create_directories(dir / "read-only");
+    spit(dir / "read-only" / "t.INI", "[Taravelle]\r\nKomaData=easy2.ini\r\n");
+    ASSERT_EQ(::chmod((dir / "read-only" / "t.INI").c_str(), 0444), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo.INI").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder.INI");
+    spit(dir / "big.INI", "[Taravelle]\r\n" + std::string(std::size_t{4} << 20, ';'));
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {(dir / "no-such-folder" / "x.ini").string(), text::FolderNotFound},
+        {(dir / "read-only" / "t.INI").string(), text::FileAccessDenied},
+        {(dir / "fifo.INI").string(), text::BadFileName},
+        {(dir / "folder.INI").string(), text::BadFileName},
+        {(dir / "big.INI").string(), text::FileTooLarge},
+    };
+    if (::geteuid() != 0) { // root may write into any folder
+        fs::create_directories(dir / "locked");
+        fs::permissions(dir / "locked", fs::perms(0555));
+        cases.push_back({(dir / "locked" / "t.INI").string(), text::FileAccessDenied});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Game g;
+        ScriptedFrontend fe;
+        ASSERT_TRUE(Form_Load(g, fe, options(c.path)));
+        const bool wasFile = fs::is_regular_file(c.path);
+        const std::string before = wasFile ? slurp(c.path) : "";
+        const std::size_t shown = fe.boxes.size();
+        Form_Unload(g, fe);
+        ASSERT_EQ(fe.boxes.size(), shown + 1);
+        EXPECT_EQ(fe.boxes.back().text,
+                  std::string(text::CannotWriteSettings) + text::CRLF + c.reason + text::CRLF + c.path);
+        EXPECT_EQ(fe.boxes.back().buttons, "OK");
+        if (wasFile) {
+            EXPECT_EQ(slurp(c.path), before);
+        }
+    }
+    EXPECT_EQ(fs::status(dir / "fifo.INI").type(), fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(dir / "no-such-folder"));
+}
+
+TEST_F(Settings, AValueThatCannotBeWrittenIsNamedAndTheOthersAreSaved) {
+    writeDefinition("easy2.ini");
+    ASSERT_TRUE(Form_Load(game, frontend, options()));
+    game.KomaData = "easy2.ini\rX";
+    game.MsgDisp = true;
+    Form_Unload(game, frontend);
+    const std::string path = (dir / "taravelle.INI").string();
+    ASSERT_EQ(frontend.boxes.size(), 1u);
+    EXPECT_EQ(frontend.boxes[0].text,
+              std::string(text::SettingsValuesNotWritten) + text::CRLF + path + ": [Taravelle] KomaData");
+    EXPECT_EQ(slurp(path), "[Taravelle]\r\nMsgDisp=True\r\nApplyNow=True\r\nEasySelect=False\r\n");
+}
+
+TEST_F(Settings, AnUnreadableSettingsFileIsShownInABoxAndTheDefaultsAreUsed) {
+    writeDefinition("easy2.ini");
+    ASSERT_EQ(::mkfifo((dir / "fifo.INI").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder.INI");
+    spit(dir / "big.INI", "[Taravelle]\r\nMsgDisp=True\r\n" + std::string(std::size_t{4} << 20, ';'));
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {(dir / "fifo.INI").string(), text::BadFileName},
+        {(dir / "folder.INI").string(), text::BadFileName},
+        {(dir / "big.INI").string(), text::FileTooLarge},
+        {"/dev/zero", text::BadFileName},
+    };
+    if (::geteuid() != 0) { // root may read any file
+        spit(dir / "secret.INI", "[Taravelle]\r\nMsgDisp=True\r\n");
+        fs::permissions(dir / "secret.INI", fs::perms::none);
+        cases.push_back({(dir / "secret.INI").string(), text::FileAccessDenied});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Game g;
+        ScriptedFrontend fe;
+        ASSERT_TRUE(Form_Load(g, fe, options(c.path)));
+        ASSERT_EQ(fe.boxes.size(), 1u);
+        EXPECT_EQ(fe.boxes[0].text,
+                  std::string(text::CannotReadSettings) + text::CRLF + c.reason + text::CRLF + c.path);
+        EXPECT_FALSE(g.MsgDisp);
+        EXPECT_EQ(g.KomaData, DefaultKomaData);
+    }
 }
 
 TEST_F(Settings, RefusedChosenFileFallsBackToDefaultSet) {
     writeDefinition("easy2.ini");
-    spit(dir / "broken.inf", "[Ban]\r\nMaxX=abc\r\n");
+    spit(dir / "broken.inf", "[Taravelle]\r\n[Ban]\r\nMaxX=abc\r\n");
     spit(dir / "taravelle.INI", "[Taravelle]\r\nKomaData=broken.inf\r\n");
     ASSERT_TRUE(Form_Load(game, frontend, options()));
     EXPECT_EQ(game.KomaData, "easy2.ini");
@@ -146,20 +240,49 @@ TEST_F(Settings, RefusedChosenFileFallsBackToDefaultSet) {
 }
 
 TEST_F(Settings, RefusedDefaultSetEndsStartUp) {
-    spit(dir / "easy2.ini", "[Koma]\r\nClass=200\r\n");
+    spit(dir / "easy2.ini", "[Taravelle]\r\n[Koma]\r\nClass=200\r\n");
     EXPECT_FALSE(Form_Load(game, frontend, options()));
     ASSERT_EQ(frontend.boxes.size(), 1u);
     EXPECT_NE(frontend.boxes[0].text.find("Class"), std::string::npos);
 }
 
-TEST_F(Settings, MissingDefinitionGivesDefaultBoard) {
-    ASSERT_TRUE(Form_Load(game, frontend, options()));
-    EXPECT_EQ(game.MaxX, 11);
-    EXPECT_EQ(game.MaxY, 11);
-    EXPECT_EQ(game.Class, 0);
-    EXPECT_EQ(game.OkiCount, 0);
-    EXPECT_EQ(game.layout.width, 645);
-    EXPECT_EQ(game.layout.height, 486);
+TEST_F(Settings, AChosenFileThatIsNoDefinitionGivesWayToTheDefaultSetWithOneBox) {
+    writeDefinition("easy2.ini");
+    spit(dir / "empty.inf", "");
+    spit(dir / "plain.inf", "[Ban]\r\nMaxX=5\r\n");
+    const std::pair<std::string, const char*> cases[] = {
+        {"missing.inf", text::FileNotFound},
+        {"empty.inf", text::NoDefinitionSection},
+        {"plain.inf", text::NoDefinitionSection},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        Game g;
+        ScriptedFrontend fe;
+        spit(dir / "taravelle.INI", "[Taravelle]\r\nKomaData=" + name + "\r\n");
+        ASSERT_TRUE(Form_Load(g, fe, options()));
+        EXPECT_EQ(g.KomaData, "easy2.ini");
+        EXPECT_EQ(g.MaxX, 9);
+        ASSERT_EQ(fe.boxes.size(), 1u);
+        EXPECT_EQ(fe.boxes[0].text,
+                  std::string(text::BadDefinitionFile) + text::CRLF + reason + text::CRLF + (dir / name).string());
+    }
+}
+
+TEST_F(Settings, WithoutTheDefaultSetTheProgramDoesNotStart) {
+    EXPECT_FALSE(Form_Load(game, frontend, options()));
+    ASSERT_EQ(frontend.boxes.size(), 1u);
+    EXPECT_EQ(frontend.boxes[0].text, std::string(text::BadDefinitionFile) + text::CRLF + text::FileNotFound +
+                                          text::CRLF + (dir / "easy2.ini").string());
+}
+
+TEST_F(Settings, TheDefinitionMenuListsOnlyNamesTheSettingsFileCanHold) {
+    // A name CP932 cannot write, or one with a line break, could be chosen but never
+    // saved as KomaData, and every later save of the settings would miss it.
+    for (const char* name : {"ok.inf", "艦隊.INF", "café.inf", "\xFF\xFE.inf", "line\rbreak.inf", "two\nlines.inf",
+                             "한국.inf", "notes.txt"})
+        spit(dir / name, "[Taravelle]\r\n");
+    EXPECT_EQ(listDefinitionFiles(dir.string()), (std::vector<std::string>{"ok.inf", "艦隊.INF"}));
 }
 
 TEST_F(Settings, ApplyEmptiesTheBoardAndRefillsTheHandKeepingTheModes) {
@@ -177,7 +300,7 @@ TEST_F(Settings, ApplyEmptiesTheBoardAndRefillsTheHandKeepingTheModes) {
     EXPECT_EQ(game.txtMsg, "log");
 
     // A refused file leaves everything as it was.
-    spit(dir / "bad.inf", "[Ban]\r\nXSize=2\r\n");
+    spit(dir / "bad.inf", "[Taravelle]\r\n[Ban]\r\nXSize=2\r\n");
     game.BanKoma(2, 2) = 2;
     Game before = game;
     game.KomaData = "bad.inf";

@@ -226,7 +226,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         unloaded_ = true;
         tmrMain_.stop();
         tmrThink_.stop();
-        Form_Unload(game_);
+        Form_Unload(game_, *this);
     }
     event->accept();
 }

@@ -1,8 +1,11 @@
 #include "render.h"
 
+#include "data/files.h"
 #include "game/battle.h"
 #include "game/texts.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -137,6 +140,29 @@ QImage placeholderBanner(const Game& game, const Layout&) {
     return banner;
 }
 
+// Limits of a picture once decoded: a side of 16384 pixels, and as many pixels as the
+// field of the largest board (4096 x 4096, 64 MiB as 32-bit pixels). The file itself is
+// read whole within PictureFileMaxBytes first, so neither a FIFO nor a device nor a huge
+// file ever reaches the decoder.
+constexpr int PictureMaxSide = 16384;
+constexpr qint64 PictureMaxPixels = qint64{4096} * 4096;
+
+// The picture in the file at path; a null image when it cannot be read, is no picture,
+// or is too large (judged from its header, before anything is decoded).
+QImage readPicture(const std::string& path) {
+    std::string bytes;
+    if (readFile(path, PictureFileMaxBytes, bytes) != 0) return {};
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > PictureMaxSide || size.height() > PictureMaxSide ||
+        qint64{size.width()} * size.height() > PictureMaxPixels)
+        return {};
+    return reader.read();
+}
+
 } // namespace
 
 void BoardRenderer::loadPictures(const Game& game, Frontend& frontend) {
@@ -145,7 +171,7 @@ void BoardRenderer::loadPictures(const Game& game, Frontend& frontend) {
     const Layout layout = Layout::compute(game.MaxX, game.MaxY, game.XSize, game.YSize);
     auto load = [&](const std::string& name, QImage (*placeholder)(const Game&, const Layout&)) {
         std::string path = game.programDir.empty() ? name : game.programDir + "/" + name;
-        QImage img(QString::fromStdString(path));
+        QImage img = readPicture(path);
         if (img.isNull()) {
             frontend.MsgBox(std::string(text::BadPicture) + text::CRLF + path, MsgButtons::OK, AppTitle,
                             MsgIcon::Exclamation);

@@ -20,8 +20,9 @@ class BoardRenderer {
     static constexpr int OkiKomaDrawHeight = Layout::OkiKomaHeight - 2;
 
     // Loads the piece sheet, the field and the banner sheet the definition names. A
-    // picture that cannot be read is reported through the frontend and replaced by a
-    // plain stand-in of the size the board needs, so the game still runs.
+    // picture that cannot be read (no regular file, no picture, or too large on disk or
+    // once decoded) is reported through the frontend and replaced by a plain stand-in of
+    // the size the board needs, so the game still runs.
     void loadPictures(const Game& game, Frontend& frontend);
 
     // Composes board and (in placement) hand from the state, then shows them. In simple

@@ -15,6 +15,8 @@
 
 #include <cstdio>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -29,6 +31,19 @@ struct Options {
 int fail(int lineNo, const char* what) {
     std::fprintf(stderr, "taravelle-cli: line %d: %s\n", lineNo, what);
     return 2;
+}
+
+// Board and hand positions a command may name. Anything the window can show lies well
+// inside, and the pixel arithmetic stays far from overflow.
+constexpr int MaxCoordinate = 1000;
+
+// A seed: a whole number from 0 to 4294967295, in decimal digits only.
+std::optional<std::uint32_t> parseSeed(const std::string& text) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    unsigned long long value = std::stoull(text);
+    if (value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
 }
 
 int usage() {
@@ -54,7 +69,13 @@ int main(int argc, char** argv) {
         if (a == "--dir" && i + 1 < argc) {
             opt.dir = argv[++i];
         } else if (a == "--seed" && i + 1 < argc) {
-            opt.seed = static_cast<std::uint32_t>(std::stoul(argv[++i]));
+            std::optional<std::uint32_t> seed = parseSeed(argv[++i]);
+            if (!seed) {
+                std::fprintf(stderr, "taravelle-cli: --seed expects a whole number from 0 to 4294967295, not \"%s\"\n",
+                             argv[i]);
+                return 2;
+            }
+            opt.seed = *seed;
         } else if (a.rfind("--", 0) == 0) {
             return usage();
         } else {
@@ -83,12 +104,14 @@ int main(int argc, char** argv) {
         if (cmd == "dump") {
             std::cout << tv::dumpState(game) << std::endl;
         } else if (cmd == "close") {
-            tv::Form_Unload(game);
+            tv::Form_Unload(game, frontend);
             return 0;
         } else if (cmd == "move" || cmd == "click" || cmd == "hand") {
             int x = 0, y = 0;
             std::string which = "left";
             if (!(in >> x >> y)) return fail(lineNo, "expects a column and a row");
+            if (x < -MaxCoordinate || x > MaxCoordinate || y < -MaxCoordinate || y > MaxCoordinate)
+                return fail(lineNo, "expects a column and a row from -1000 to 1000");
             in >> which;
             int button = which == "left" ? 1 : which == "right" ? 2 : which == "middle" ? 4 : 0;
             if (button == 0 || (cmd == "hand" && button == 4)) return fail(lineNo, "unknown button");
@@ -111,7 +134,7 @@ int main(int argc, char** argv) {
             if (!game.menus.clickable(array, index)) return fail(lineNo, "that menu entry cannot be clicked now");
             tv::menuClick(game, frontend, array, index);
             if (frontend.closeRequested) {
-                tv::Form_Unload(game);
+                tv::Form_Unload(game, frontend);
                 return 0;
             }
         } else if (cmd == "tick") {

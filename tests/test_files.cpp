@@ -1,0 +1,174 @@
+// Replacing files: through links, never over what must stay, keeping mode and owner,
+// with one temporary name per target.
+#include "data/files.h"
+#include "data/ini.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace tv;
+
+namespace {
+
+class Replace : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "tv_files_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    static void put(const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+    static std::string get(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> listing(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> listing() const { return listing(dir); }
+
+    fs::path dir;
+};
+
+TEST_F(Replace, WritesThroughLinksToTheirFinalTargetAndKeepsTheLinks) {
+    fs::create_directory(dir / "real");
+    struct Case {
+        const char* name;
+        std::string link;   // what the program is given
+        std::string target; // the file that must end up written
+    };
+    put(path("real/a.ini"), "old");
+    fs::create_symlink(path("real/a.ini"), path("absolute.ini"));
+    fs::create_symlink("real/a.ini", path("relative.ini"));
+    fs::create_symlink("absolute.ini", path("chain.ini"));
+    fs::create_symlink("real/new.ini", path("dangling.ini")); // the target is created
+    const Case cases[] = {
+        {"absolute link", path("absolute.ini"), path("real/a.ini")},
+        {"relative link", path("relative.ini"), path("real/a.ini")},
+        {"link to a link", path("chain.ini"), path("real/a.ini")},
+        {"link to a file yet to be made", path("dangling.ini"), path("real/new.ini")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(replaceFileAtomically(c.link, c.name), 0);
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(get(c.target), c.name);
+        // Through the INI writer too, as the settings are saved.
+        ASSERT_TRUE(WriteIni(c.link, "S", {{"k", "v"}}).ok());
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(get(c.target), std::string(c.name) + "\r\n[S]\r\nk=v\r\n");
+    }
+    EXPECT_EQ(listing(dir / "real"), (std::vector<std::string>{"a.ini", "new.ini"})); // no temporary left
+}
+
+TEST_F(Replace, LeavesAloneWhatIsReadOnlyOrNoRegularFile) {
+    put(path("read-only.ini"), "keep");
+    ASSERT_EQ(::chmod(path("read-only.ini").c_str(), 0444), 0);
+    ASSERT_EQ(::mkfifo(path("fifo.ini").c_str(), 0600), 0);
+    fs::create_directory(path("folder.ini"));
+    fs::create_symlink("fifo.ini", path("link-to-fifo.ini"));
+    struct Case {
+        std::string target;
+        int error;
+        fs::file_type typeAfter;
+    };
+    std::vector<Case> cases = {
+        {path("read-only.ini"), EACCES, fs::file_type::regular},
+        {path("fifo.ini"), EINVAL, fs::file_type::fifo},
+        {path("folder.ini"), EISDIR, fs::file_type::directory},
+        {path("link-to-fifo.ini"), EINVAL, fs::file_type::fifo},
+    };
+    // A device node of our own stands for /dev/null where one may be made (as root).
+    if (::mknod(path("null.ini").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        cases.push_back({path("null.ini"), EINVAL, fs::file_type::character});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(replaceFileAtomically(c.target, "new"), c.error);
+        EXPECT_EQ(WriteIni(c.target, "S", {{"k", "v"}}).error, c.error);
+        EXPECT_EQ(fs::status(c.target).type(), c.typeAfter);
+    }
+    EXPECT_EQ(get(path("read-only.ini")), "keep");
+    EXPECT_EQ(fs::status(path("read-only.ini")).permissions(), fs::perms(0444));
+    EXPECT_EQ(listing().size(), cases.size()); // no temporary left behind
+}
+
+TEST_F(Replace, KeepsTheModeAndWherePossibleTheOwnerOfTheFileItReplaces) {
+    for (mode_t mode : {0600, 0640, 0604, 0755, 0660}) {
+        SCOPED_TRACE(mode);
+        const std::string file = path("p.ini");
+        put(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        ASSERT_EQ(replaceFileAtomically(file, "new"), 0);
+        EXPECT_EQ(get(file), "new");
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms(mode));
+    }
+    if (::geteuid() != 0) return; // only root can give a file away to check the owner
+    const std::string file = path("theirs.ini");
+    put(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(replaceFileAtomically(file, "new"), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+}
+
+TEST_F(Replace, ASaveCutShortLeavesOneTemporaryThatTheNextSaveReplaces) {
+    const std::string file = path("s.ini");
+    put(file, "old");
+    // A save killed in the middle of writing: the file size limit stops the child with
+    // SIGXFSZ after its first bytes, twice.
+    for (int i = 0; i < 2; ++i) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rlimit none{0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+            rlimit small{16, 16};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            replaceFileAtomically(file, std::string(4096, 'x'));
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    }
+    EXPECT_EQ(get(file), "old");
+    EXPECT_LE(listing().size(), 2u); // the file and at most one temporary
+
+    ASSERT_EQ(replaceFileAtomically(file, "new"), 0);
+    EXPECT_EQ(get(file), "new");
+    EXPECT_EQ(listing(), std::vector<std::string>{"s.ini"});
+}
+
+TEST_F(Replace, ANameOfTheLongestLegalLengthIsWritten) {
+    const std::string name(NAME_MAX, 'n');
+    ASSERT_EQ(replaceFileAtomically(path(name), "new"), 0);
+    EXPECT_EQ(get(path(name)), "new");
+    ASSERT_TRUE(WriteIni(path(name), "S", {{"k", "v"}}).ok());
+    EXPECT_EQ(listing(), std::vector<std::string>{name});
+}
+
+} // namespace
