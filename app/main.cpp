@@ -1,4 +1,5 @@
 // The game's entry point: the application object, the main window and its start-up.
+#include "control/startup.h"
 #include "data/settings.h"
 #include "game/texts.h"
 #include "ui/frmmain.h"

@@ -2,11 +2,13 @@
 
 #include "data/files.h"
 #include "data/ini.h"
-#include "data/placementfile.h"
 #include "data/settings.h"
 #include "game/placement.h"
 #include "game/texts.h"
 #include "game/turnloop.h"
+#include "gamestart.h"
+#include "placementfilecommands.h"
+#include "startup.h"
 #include <iterator>
 #include <vector>
 

@@ -4,14 +4,8 @@
 // by column: (1, 1), (1, 2), ..., (1, MaxY), (2, 1), ..., (MaxX, MaxY). The board size is
 // not recorded, so a file of the right length fits any definition with the same number
 // of cells.
-//
-// The two commands of the placement menu run the file dialogs themselves, keep the
-// chosen path as the name the next dialog proposes, and report failures in the
-// placement menu's error box: an OK box captioned with an error number.
 #pragma once
 
-#include "files.h"
-#include "game/frontend.h"
 #include "game/game.h"
 
 #include <cstddef>
@@ -20,10 +14,6 @@
 #include <string_view>
 
 namespace tv {
-
-// The placement menu's error box: nothing for PathFileAccess, otherwise an OK box with
-// the description as its text and the number in decimal as its caption.
-void ShowFileError(Frontend& frontend, const FileError& error);
 
 // The length every placement file has under the current definition.
 std::size_t placementFileSize(const Game& game);
@@ -38,15 +28,12 @@ enum class PlacementProblem {
     BadCode,      // a value that is no cell code at all (negative, or beyond 255)
 };
 
-// Puts a file's bytes on the board. The whole file is checked first; a refused file
-// changes nothing and the reason comes back. Otherwise, of each class and side only the
-// first pieces in file order up to that side's count stay, the hand is closed, and play
-// resumes when the file held computer pieces (even if all of them were surplus) or the
-// placement phase goes on.
-std::optional<PlacementProblem> applyPlacement(Game& game, std::string_view bytes);
-
-// The load and save commands of the placement menu.
-void LoadPlacementFile(Game& game, Frontend& frontend);
-void SavePlacementFile(Game& game, Frontend& frontend);
+// The board a file's bytes describe under the current definition: a copy of the game's
+// board with the playing cells as the file has them, except that of each class and side
+// only the first pieces in file order up to that side's count stay. Tells whether the
+// file held computer pieces (even if all of them were surplus). The whole file is checked
+// first; for a refused file the reason comes back and board is left alone.
+std::optional<PlacementProblem> decodePlacement(const Game& game, std::string_view bytes, Grid& board,
+                                                bool& hasComputerPieces);
 
 } // namespace tv

@@ -1,8 +1,7 @@
-// The placement phase and the start of a game: the hand, resetting to a new game,
-// closing the hand, random placement into a zone, and the commands built on them.
+// The placement phase: the hand, resetting to a new game, closing the hand and random
+// placement into a zone.
 #pragma once
 
-#include "frontend.h"
 #include "game.h"
 
 #include <cstdint>
@@ -30,10 +29,5 @@ int freeZoneCells(const Game& game, std::int32_t zone);
 // cells of the zone, setting each placed entry to 0; enemy adds the computer's flag.
 // The caller makes sure the zone has room (see freeZoneCells).
 void RandomPlace(Game& game, std::vector<std::int32_t>& list, std::int32_t count, std::int32_t zone, bool enemy);
-
-// The commands of the placement phase.
-void RandomPlacement(Game& game, Frontend& frontend);             // the rest of the hand at random
-void EndPlacement(Game& game, Frontend& frontend);                // close the hand, asking if pieces are left
-void StartGame(Game& game, Frontend& frontend, bool playerFirst); // drop the computer's pieces and play
 
 } // namespace tv

@@ -1,4 +1,5 @@
 // The end-of-game test: its five rules, their order, and the new game that follows.
+#include "control/gamestart.h"
 #include "fixtures.h"
 #include "game/battle.h"
 #include "game/gameend.h"

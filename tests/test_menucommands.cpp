@@ -1,6 +1,7 @@
 // The menu commands: menu sets, one-click commands, markers, resignation, display
 // switches, the version box and the definition-file menu.
 #include "control/menucommands.h"
+#include "control/startup.h"
 #include "data/ini.h"
 #include "data/settings.h"
 #include "fixtures.h"

@@ -1,5 +1,6 @@
 // Taking over an older version's settings from the per-user store, and the store on top
 // of QSettings.
+#include "control/startup.h"
 #include "data/migration.h"
 #include "data/settings.h"
 #include "game/scriptedfrontend.h"

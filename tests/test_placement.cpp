@@ -1,5 +1,6 @@
 // The placement phase: random placement, ending placement, new games and game start.
 #include "control/menucommands.h"
+#include "control/placementfilecommands.h"
 #include "data/placementfile.h"
 #include "fixtures.h"
 #include "game/movement.h"

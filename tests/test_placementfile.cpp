@@ -1,5 +1,6 @@
 // Placement files: the bytes, loading with its surplus rule and mode change, saving
 // without leaving half a file, the dialogs' proposed name and the error box.
+#include "control/placementfilecommands.h"
 #include "data/placementfile.h"
 #include "fixtures.h"
 #include "game/placement.h"

@@ -3,6 +3,7 @@
 // behind the redraws. Under the sanitizer build this is where memory and arithmetic
 // faults surface; in every build the state must stay consistent after every event.
 #include "control/menucommands.h"
+#include "control/startup.h"
 #include "data/settings.h"
 #include "game/input.h"
 #include "game/turnloop.h"

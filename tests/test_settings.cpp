@@ -1,4 +1,5 @@
 // Start-up, the settings file and applying a definition file.
+#include "control/startup.h"
 #include "data/ini.h"
 #include "data/settings.h"
 #include "game/scriptedfrontend.h"

@@ -1,4 +1,5 @@
 // The main window under the offscreen platform: real widgets, real mouse events.
+#include "control/startup.h"
 #include "data/settings.h"
 #include "ui/frmmain.h"
 

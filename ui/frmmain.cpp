@@ -1,6 +1,7 @@
 #include "frmmain.h"
 
 #include "control/menucommands.h"
+#include "control/startup.h"
 #include "data/settings.h"
 #include "game/input.h"
 #include "game/texts.h"

@@ -3,6 +3,7 @@
 //
 //   bench-render [PROGRAM_DIR] [REPETITIONS]
 #include "control/menucommands.h"
+#include "control/startup.h"
 #include "data/settings.h"
 #include "game/movement.h"
 #include "game/turnloop.h"

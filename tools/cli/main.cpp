@@ -2,6 +2,7 @@
 // frontend, then reads one command per line from standard input ('#' starts a comment)
 // and prints boxes and state as JSON lines. See `commands` below for what it accepts.
 #include "control/menucommands.h"
+#include "control/startup.h"
 #include "data/settings.h"
 #include "dump.h"
 #include "game/input.h"

@@ -1,6 +1,7 @@
 #include "selfplay.h"
 
 #include "control/menucommands.h"
+#include "control/startup.h"
 #include "data/settings.h"
 #include "game/battle.h"
 #include "game/movement.h"

@@ -1,0 +1,41 @@
+// Start-up and shut-down of the program: the order in which the settings, the older
+// version's settings, the definition set with its pictures, the hand and the joystick are
+// brought up when the main window opens, and the save when it closes.
+#pragma once
+
+#include "data/userstore.h"
+#include "game/frontend.h"
+#include "game/game.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tv {
+
+struct StartupOptions {
+    std::string programDir;         // the folder holding the program, its definitions and pictures
+    std::string exeName;            // the executable's file name, e.g. "taravelle"
+    std::string commandLine;        // the whole command-line text after the program name
+    std::uint32_t seed = 0;         // seeds the random generator (the application takes the clock)
+    UserStore* userStore = nullptr; // where an older version kept its settings; none: not looked for
+};
+
+// The settings file: the command line when there is one, else the executable's name
+// with ".INI" in the program's folder.
+std::string settingsPath(const StartupOptions& options);
+
+// Loads the definition file named by KomaData with its pictures, lays the window out
+// around the board and rebuilds the hand. A refused file is reported and nothing of the
+// current state changes; the result tells whether the file was applied.
+bool ApplyKomaData(Game& game, Frontend& frontend);
+
+// The start-up sequence of the main window. Returns false when the program cannot start
+// (the default definition file itself is refused); the reason has been shown.
+bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options);
+
+// Closing the main window: saves the settings. A file that cannot be written, or a value
+// that cannot be stored in it, is shown in one box (and reported on standard error); the
+// old file is then left as it was. Not fatal either way.
+void Form_Unload(const Game& game, Frontend& frontend);
+
+} // namespace tv
