@@ -34,8 +34,8 @@ void StartGame(Game& game, Frontend& frontend, bool playerFirst) {
         frontend.MsgBox(text::EnemyZoneTooSmall, MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
         return;
     }
-    game.menus.MenuConn[0].enabled = false;
-    game.menus.MenuConn[1].enabled = false;
+    game.menus.MenuConn[ConnEntry::StartFirst].enabled = false;
+    game.menus.MenuConn[ConnEntry::StartSecond].enabled = false;
     game.PlayerTurn = playerFirst;
     game.PlacementMode = false;
     RandomPlace(game, enemyList, n, EnemyZone, true);

@@ -50,69 +50,76 @@ void rebuildDefinitionMenu(Game& game) {
 
 void MenuMain_Click(Game& game, Frontend& frontend, int index) {
     switch (index) {
-    case 9: rebuildDefinitionMenu(game); break;
-    case 15:
-        MenuFile_Click(game, frontend, 7);
-        MenuConn_Click(game, frontend, 0);
+    case MainEntry::Settings: rebuildDefinitionMenu(game); break;
+    case MainEntry::EasyStart:
+        MenuFile_Click(game, frontend, FileEntry::RandomPlace);
+        MenuConn_Click(game, frontend, ConnEntry::StartFirst);
         break;
-    case 16: MenuFile_Click(game, frontend, 10); break;
-    case 19: MenuConf_Click(game, frontend, 3); break;
-    case 20: setmode(game, !game.EasySelect); break;
+    case MainEntry::EasyResign: MenuFile_Click(game, frontend, FileEntry::BackToPlacement); break;
+    case MainEntry::EasyStandings: MenuConf_Click(game, frontend, ConfEntry::Standings); break;
+    case MainEntry::SwitchMode: setmode(game, !game.EasySelect); break;
     default: break;
     }
 }
 
 void MenuFile_Click(Game& game, Frontend& frontend, int index) {
     switch (index) {
-    case 0: LoadPlacementFile(game, frontend); break;
-    case 4: SavePlacementFile(game, frontend); break;
-    case 7: RandomPlacement(game, frontend); break;
-    case 8: EndPlacement(game, frontend); break;
-    case 10: ReGame(game); break;
-    case 12: frontend.CloseMainWindow(); break;
+    case FileEntry::LoadPlacement: LoadPlacementFile(game, frontend); break;
+    case FileEntry::SavePlacement: SavePlacementFile(game, frontend); break;
+    case FileEntry::RandomPlace: RandomPlacement(game, frontend); break;
+    case FileEntry::EndPlacement: EndPlacement(game, frontend); break;
+    case FileEntry::BackToPlacement: ReGame(game); break;
+    case FileEntry::Exit: frontend.CloseMainWindow(); break;
     default: break;
     }
 }
 
 void MenuConn_Click(Game& game, Frontend& frontend, int index) {
     switch (index) {
-    case 0: StartGame(game, frontend, true); break;
-    case 1: StartGame(game, frontend, false); break;
-    case 3:
-    case 4:
-    case 5: {
+    case ConnEntry::StartFirst: StartGame(game, frontend, true); break;
+    case ConnEntry::StartSecond: StartGame(game, frontend, false); break;
+    case ConnEntry::Marker1:
+    case ConnEntry::Marker2:
+    case ConnEntry::Marker3: {
         // A marker switched on lands where the last board move ended; switched off, it
         // hides and moves its stored cell there too.
         flipCheck(game.menus.MenuConn, index);
-        const auto k = static_cast<std::size_t>(index - 2);
+        const auto k = static_cast<std::size_t>(markerOf(index));
         game.MarkX[k] = game.LastX;
         game.MarkY[k] = game.LastY;
-        for (int i = 3; i <= 5; ++i) game.MarkOn[static_cast<std::size_t>(i - 2)] = game.menus.MenuConn[i].checked;
+        for (int i = ConnEntry::Marker1; i <= ConnEntry::Marker3; ++i)
+            game.MarkOn[static_cast<std::size_t>(markerOf(i))] = game.menus.MenuConn[i].checked;
         break;
     }
-    case 8:
+    case ConnEntry::Resign:
         if (frontend.MsgBox(text::AskResign, MsgButtons::YesNo, AppTitle, MsgIcon::Question) == MsgResult::Yes)
             ReGame(game);
         break;
-    case 9: frontend.CloseMainWindow(); break;
+    case ConnEntry::Exit: frontend.CloseMainWindow(); break;
     default: break;
     }
 }
 
 void MenuConf_Click(Game& game, Frontend& frontend, int index) {
     MenuArray& conf = game.menus.MenuConf;
-    if (index == 1 || index == 3 || index == 4 || index == 5) flipCheck(conf, index);
     switch (index) {
-    case 1: game.ApplyNow = conf[1].checked; break;
-    case 3: frontend.ShowStandings(conf[3].checked); break;
-    case 4: game.MsgDisp = conf[4].checked; break;
-    case 5:
-        game.LogDisp = conf[5].checked;
+    case ConfEntry::ApplyNow:
+    case ConfEntry::Standings:
+    case ConfEntry::MessageBoxes:
+    case ConfEntry::Log: flipCheck(conf, index); break;
+    default: break;
+    }
+    switch (index) {
+    case ConfEntry::ApplyNow: game.ApplyNow = conf[index].checked; break;
+    case ConfEntry::Standings: frontend.ShowStandings(conf[index].checked); break;
+    case ConfEntry::MessageBoxes: game.MsgDisp = conf[index].checked; break;
+    case ConfEntry::Log:
+        game.LogDisp = conf[index].checked;
         // A narrow window hides the log and the hand beside the board.
         game.layout.width = game.LogDisp ? game.layout.txtMsgLeft + Layout::txtMsgWidth + Layout::frameWidth
                                          : game.layout.BanFRWidth + Layout::frameWidth;
         break;
-    case 8: versionBox(game, frontend); break;
+    case ConfEntry::Version: versionBox(game, frontend); break;
     default: break;
     }
 }
@@ -122,7 +129,7 @@ void MenuInf_Click(Game& game, Frontend& frontend, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= files.size()) return; // no such entry
     const std::string previous = game.KomaData;
     game.KomaData = files[static_cast<std::size_t>(index)];
-    if (!game.menus.MenuConf[1].checked) return; // takes effect at the next start
+    if (!game.menus.MenuConf[ConfEntry::ApplyNow].checked) return; // takes effect at the next start
     WriteSettings(game);
     // A set that cannot be read is reported by the apply; the game goes on with the
     // current one, and the settings keep naming it.

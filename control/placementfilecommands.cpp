@@ -40,8 +40,8 @@ std::optional<PlacementProblem> applyPlacement(Game& game, std::string_view byte
     game.Selecting = false;
     ClearMoveMap(game);
     game.PlacementMode = !hasComputerPieces;
-    game.menus.MenuConn[0].enabled = !hasComputerPieces;
-    game.menus.MenuConn[1].enabled = !hasComputerPieces;
+    game.menus.MenuConn[ConnEntry::StartFirst].enabled = !hasComputerPieces;
+    game.menus.MenuConn[ConnEntry::StartSecond].enabled = !hasComputerPieces;
     return std::nullopt;
 }
 

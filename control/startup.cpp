@@ -39,9 +39,9 @@ bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
     game.Rnd = Lcg24(options.seed);
     game.IniFile = settingsPath(options);
     ReadSettings(game, frontend);
-    game.menus.MenuConf[1].checked = game.ApplyNow;
-    game.menus.MenuConf[4].checked = game.MsgDisp;
-    game.menus.MenuConf[5].checked = game.LogDisp;
+    game.menus.MenuConf[ConfEntry::ApplyNow].checked = game.ApplyNow;
+    game.menus.MenuConf[ConfEntry::MessageBoxes].checked = game.MsgDisp;
+    game.menus.MenuConf[ConfEntry::Log].checked = game.LogDisp;
     game.ComDlgFile = text::PlacementFileName;
     if (options.userStore) MigrateOldSettings(game, frontend, *options.userStore);
 

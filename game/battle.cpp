@@ -104,7 +104,7 @@ void followMarkers(Game& game) {
                 game.MarkOn[k] = false;
             }
         }
-        game.menus.MenuConn[static_cast<int>(k) + 2].checked = game.MarkOn[k];
+        game.menus.MenuConn[markerEntry(static_cast<int>(k))].checked = game.MarkOn[k];
     }
 }
 

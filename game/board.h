@@ -39,18 +39,18 @@ enum Outcome : std::int32_t {
 // One piece class. Standings(d) is the outcome when a piece of this class moves onto a
 // piece of class d; Standings(0) is the outcome of moving onto an empty cell.
 struct KomaInfo {
-    bool Landing = false;
-    bool Flying = false;
-    bool Undersea = false;
-    bool Tank = false;
-    bool Hikouki = false;
-    std::string Name;
-    std::int32_t pNumber = 0;
-    std::int32_t eNumber = 0;
-    std::int32_t Move = 0;
-    std::int32_t Refer = 0;
-    std::vector<std::int32_t> Standings;
-    std::string Alias;
+    bool Landing = false;                // a transport: may go ashore on a homeland coast, and wins by landing
+    bool Flying = false;                 // an aircraft: flies over land and every piece
+    bool Undersea = false;               // submerged: pieces of either side may pass through its cell
+    bool Tank = false;                   // may also jump two rows towards row 1
+    bool Hikouki = false;                // may also fly to any cell of its own column
+    std::string Name;                    // the class's name in reports, the standings and the hand
+    std::int32_t pNumber = 0;            // how many pieces of the class the player has
+    std::int32_t eNumber = 0;            // how many the computer has
+    std::int32_t Move = 0;               // how many steps a move may take; 0 for a piece that stays put
+    std::int32_t Refer = 0;              // the column of its pictures in the piece sheet
+    std::vector<std::int32_t> Standings; // the outcome of moving onto each class, indexed by class
+    std::string Alias;                   // what the class is called as an enemy: aircraft or ship
 
     bool operator==(const KomaInfo&) const = default;
 };

@@ -3,7 +3,17 @@
 //
 // There are no globals: the application creates one Game and hands it by reference to
 // the rules, the loaders and the window, and every test starts from a fresh one. Member
-// names are the game's own vocabulary (BanKoma, OkiList, PlacementMode, ...).
+// names are the game's own vocabulary. A short glossary of its words:
+//   Ban      the board (BanKoma: the piece code of every cell; BanFR/BanBk: its pictures)
+//   Koma     a piece; KomaInfo/KomaTable: the piece classes; KomaData: the definition file
+//   Oki      placing: OkiList/OkiCount the hand of pieces still to place, OkiKoma its picture
+//   Area     terrain (AreaMap); Move: reach (MoveMap: the cells the selection may go to)
+//   Sel/Cur  the selected source cell and the cell under the pointer (or the move's target)
+//   Mark     the three markers that follow the pieces that moved last
+//   WL       the standings ("win/lose") window and its outcome table (Standings)
+//   Think    the computer opponent; Cand: its table of candidate captures
+//   Joy      the joystick's cursor
+//   Hikouki  an aircraft that may fly a whole column; Tank: a two-row jumper
 #pragma once
 
 #include "board.h"
@@ -16,6 +26,10 @@
 #include <vector>
 
 namespace tv {
+
+// The hand is shown in columns of HandRows pieces: entry i stands at column i / HandRows,
+// row i % HandRows.
+inline constexpr int HandRows = 7;
 
 // The program's title: the section name of every settings and definition file and the
 // caption of message boxes that have none of their own.
@@ -152,6 +166,13 @@ struct Game {
 
     // Replaces the definition part of the state, recreating the grids all zero.
     void adoptDefinition(KomaDefinition def);
+
+    // The hand entry at an index: a class number, or 0 (an empty slot) for any index
+    // outside the list.
+    std::int32_t handEntry(std::int64_t index) const {
+        if (index < 0 || index >= static_cast<std::int64_t>(OkiList.size())) return 0;
+        return OkiList[static_cast<std::size_t>(index)];
+    }
 
     // The class table entry for a code, or nullptr when its class has no entry.
     const KomaInfo* infoOf(KomaCode code) const;

@@ -56,13 +56,7 @@ bool codePrompt(Game& game, Frontend& frontend) {
     return true;
 }
 
-int handIndex(const Game& game) { return game.HandX * 7 + game.HandY; }
-
-// The hand entry at an index, 0 for any index outside the list.
-std::int32_t handEntry(const Game& game, long index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= game.OkiList.size()) return 0;
-    return game.OkiList[static_cast<std::size_t>(index)];
-}
+int handIndex(const Game& game) { return game.HandX * HandRows + game.HandY; }
 
 } // namespace
 
@@ -86,9 +80,9 @@ void BanFR_MouseDown(Game& game, Frontend& frontend, int button, double x, doubl
     if (game.PlayerTurn) {
         game.CurX = pixelToCell(x, game.XSize) + 1;
         game.CurY = pixelToCell(y, game.YSize) + 1;
-        if (button == 4) {
+        if (button == MiddleButton) {
             if (!codePrompt(game, frontend)) return;
-        } else if (button == 1) {
+        } else if (button == LeftButton) {
             if (game.Selecting) {
                 if (game.SelX == game.CurX && game.SelY == game.CurY) {
                     game.Selecting = false;
@@ -100,7 +94,7 @@ void BanFR_MouseDown(Game& game, Frontend& frontend, int button, double x, doubl
                 SelectKoma(game, false);
                 frontend.WriteWL(game.BanKoma(game.CurX, game.CurY));
             }
-        } else if (button == 2) {
+        } else if (button == RightButton) {
             game.Selecting = false;
             frontend.WriteWL(0);
         }
@@ -115,7 +109,7 @@ void OkiKoma_MouseMove(Game& game, int, double x, double y) {
     game.HandY = pixelToCell(y, game.YSize);
     // The index is kept in 16 bits, as the hand never holds more.
     auto idx = static_cast<std::int16_t>(handIndex(game));
-    if (idx > game.OkiCount || idx < 0 || handEntry(game, idx) == 0) {
+    if (idx > game.OkiCount || idx < 0 || game.handEntry(idx) == 0) {
         game.HandX = -1;
         game.HandY = -1;
     }
@@ -126,10 +120,10 @@ void OkiKoma_MouseDown(Game& game, Frontend& frontend, int button, double x, dou
     if (!guard.entered() || !game.PlacementMode) return;
     game.HandX = pixelToCell(x, game.XSize);
     game.HandY = pixelToCell(y, game.YSize);
-    if (button == 1) {
+    if (button == LeftButton) {
         SelectOki(game);
-        frontend.WriteWL(handEntry(game, handIndex(game)));
-    } else if (button == 2) {
+        frontend.WriteWL(game.handEntry(handIndex(game)));
+    } else if (button == RightButton) {
         game.Selecting = false;
         frontend.WriteWL(0);
     }

@@ -11,6 +11,9 @@ namespace tv {
 // even neighbour), then divided by the cell size, truncating toward zero.
 int pixelToCell(double position, int cellSize);
 
+// The pointer's buttons as the handlers receive them.
+enum MouseButton : int { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+
 void BanFR_MouseMove(Game& game, int button, double x, double y);
 void BanFR_MouseDown(Game& game, Frontend& frontend, int button, double x, double y);
 void OkiKoma_MouseMove(Game& game, int button, double x, double y);

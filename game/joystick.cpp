@@ -20,16 +20,8 @@ constexpr std::int64_t DeadZone = 1000;
 constexpr std::uint32_t Button1 = 1;
 constexpr std::uint32_t Button2 = 2;
 
-constexpr int HandRows = 7;
-
 // How far an axis stands from the centre, negative to the left or up.
 std::int64_t deflection(std::uint32_t axis) { return static_cast<std::int64_t>(axis) - AxisCentre; }
-
-// The hand entry at an index; every index outside the list is an empty slot.
-std::int32_t handEntry(const Game& game, std::int64_t index) {
-    if (index < 0 || index >= static_cast<std::int64_t>(game.OkiList.size())) return 0;
-    return game.OkiList[static_cast<std::size_t>(index)];
-}
 
 // The rightmost hand column that holds a piece (column 0 for an empty hand).
 std::int32_t lastHandColumn(const Game& game) { return std::max<std::int32_t>(0, (game.OkiCount - 1) / HandRows); }
@@ -38,7 +30,7 @@ std::int32_t lastHandColumn(const Game& game) { return std::max<std::int32_t>(0,
 // the row of the last piece, which in the last, partly filled column is that piece.
 void keepOnAPiece(Game& game) {
     const std::int64_t index = static_cast<std::int64_t>(game.JoyX) * HandRows + game.JoyY;
-    if (handEntry(game, index) == 0) game.JoyY = std::max<std::int32_t>(0, game.OkiCount % HandRows - 1);
+    if (game.handEntry(index) == 0) game.JoyY = std::max<std::int32_t>(0, game.OkiCount % HandRows - 1);
 }
 
 // The cursor moves between board and hand by trading places with the position kept for
@@ -94,7 +86,7 @@ void pressButton1(Game& game, Frontend& frontend) {
         game.HandY = game.JoyY;
         swapArea(game);
         SelectOki(game);
-        frontend.WriteWL(handEntry(game, game.SelY));
+        frontend.WriteWL(game.handEntry(game.SelY));
         game.JoyInHand = false;
     } else if (game.PlayerTurn) {
         game.CurX = game.JoyX;
@@ -113,7 +105,7 @@ void pressButton1(Game& game, Frontend& frontend) {
 // cursor into the hand. In the hand it shows the class of the selected hand slot.
 void pressButton2(Game& game, Frontend& frontend) {
     if (game.JoyInHand) {
-        frontend.WriteWL(handEntry(game, game.SelY));
+        frontend.WriteWL(game.handEntry(game.SelY));
     } else if (game.PlacementMode) {
         game.JoyInHand = true;
         swapArea(game);

@@ -31,18 +31,18 @@ Menus Menus::initial() {
 
 const char* Menus::submenuName(int mainIndex) {
     switch (mainIndex) {
-    case 0: return "MenuFile";
-    case 1: return "MenuConn";
-    case 9: return "MenuConf";
+    case MainEntry::Placement: return "MenuFile";
+    case MainEntry::Game: return "MenuConn";
+    case MainEntry::Settings: return "MenuConf";
     default: return nullptr;
     }
 }
 
 const MenuArray* Menus::submenuOf(int mainIndex) const {
     switch (mainIndex) {
-    case 0: return &MenuFile;
-    case 1: return &MenuConn;
-    case 9: return &MenuConf;
+    case MainEntry::Placement: return &MenuFile;
+    case MainEntry::Game: return &MenuConn;
+    case MainEntry::Settings: return &MenuConf;
     default: return nullptr;
     }
 }
@@ -53,18 +53,21 @@ bool Menus::clickable(const std::string& array, int index) const {
         return it != a.end() && it->second.visible && it->second.enabled && it->second.caption != text::Separator;
     };
     if (array == "MenuMain") return usable(MenuMain, index);
-    if (array == "MenuInf") return usable(MenuInf, index) && usable(MenuConf, 0) && usable(MenuMain, 9);
-    for (int main : {0, 1, 9}) {
+    if (array == "MenuInf")
+        return usable(MenuInf, index) && usable(MenuConf, ConfEntry::DefinitionFiles) &&
+               usable(MenuMain, MainEntry::Settings);
+    for (int main : {MainEntry::Placement, MainEntry::Game, MainEntry::Settings}) {
         if (array != submenuName(main)) continue;
-        if (main == 9 && index == 0) return false; // opens the definition-file submenu
+        if (main == MainEntry::Settings && index == ConfEntry::DefinitionFiles) return false; // opens a submenu
         return usable(*submenuOf(main), index) && usable(MenuMain, main);
     }
     return false;
 }
 
 void showMenuSet(Menus& menus, bool easy) {
-    for (int i : {0, 1, 9}) menus.MenuMain[i].visible = !easy;
-    for (int i : {15, 16, 19}) menus.MenuMain[i].visible = easy;
+    for (int i : {MainEntry::Placement, MainEntry::Game, MainEntry::Settings}) menus.MenuMain[i].visible = !easy;
+    for (int i : {MainEntry::EasyStart, MainEntry::EasyResign, MainEntry::EasyStandings})
+        menus.MenuMain[i].visible = easy;
 }
 
 } // namespace tv

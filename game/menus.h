@@ -16,6 +16,32 @@ struct MenuItem {
     bool operator==(const MenuItem&) const = default;
 };
 
+// The numbers of the menu entries the program acts on, one namespace per array. They are
+// the entries' own indexes: the click handlers switch on them and they have gaps.
+namespace MainEntry {
+enum : int {
+    Placement = 0,
+    Game = 1,
+    Settings = 9,
+    EasyStart = 15,
+    EasyResign = 16,
+    EasyStandings = 19,
+    SwitchMode = 20
+};
+}
+namespace FileEntry {
+enum : int { LoadPlacement = 0, SavePlacement = 4, RandomPlace = 7, EndPlacement = 8, BackToPlacement = 10, Exit = 12 };
+}
+namespace ConnEntry {
+enum : int { StartFirst = 0, StartSecond = 1, Marker1 = 3, Marker2 = 4, Marker3 = 5, Resign = 8, Exit = 9 };
+}
+// Markers 1..3 and the game-menu entries that switch them.
+constexpr int markerOf(int connEntry) { return connEntry - ConnEntry::Marker1 + 1; }
+constexpr int markerEntry(int marker) { return ConnEntry::Marker1 + marker - 1; }
+namespace ConfEntry {
+enum : int { DefinitionFiles = 0, ApplyNow = 1, Standings = 3, MessageBoxes = 4, Log = 5, Version = 8 };
+}
+
 // Entries keyed by their index; indexes have gaps, as the click handlers switch on them.
 using MenuArray = std::map<int, MenuItem>;
 

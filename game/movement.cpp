@@ -218,7 +218,7 @@ void SelectKoma(Game& game, bool asEnemy) {
 }
 
 void SelectOki(Game& game) {
-    const std::int64_t index = static_cast<std::int64_t>(game.HandX) * 7 + game.HandY;
+    const std::int64_t index = static_cast<std::int64_t>(game.HandX) * HandRows + game.HandY;
     game.SelX = 0;
     game.SelY = static_cast<std::int32_t>(index);
     // Past the end of the hand (or before its start) is an empty slot, as is a 0 entry:

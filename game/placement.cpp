@@ -26,8 +26,8 @@ void ReGame(Game& game) {
     game.PlacementMode = true;
     game.PlayerTurn = true;
     game.Selecting = false;
-    game.menus.MenuConn[0].enabled = true;
-    game.menus.MenuConn[1].enabled = true;
+    game.menus.MenuConn[ConnEntry::StartFirst].enabled = true;
+    game.menus.MenuConn[ConnEntry::StartSecond].enabled = true;
     game.OkiCount = BuildKomaList(game, game.OkiList, true);
     game.OkiKomaVisible = true;
     game.txtMsgHeight = Layout::txtMsgDesignHeight;
@@ -37,8 +37,8 @@ void ReGame(Game& game) {
 
 void KomaSetEnd(Game& game) {
     game.OkiKomaVisible = false;
-    game.menus.MenuConn[0].enabled = true;
-    game.menus.MenuConn[1].enabled = true;
+    game.menus.MenuConn[ConnEntry::StartFirst].enabled = true;
+    game.menus.MenuConn[ConnEntry::StartSecond].enabled = true;
     game.txtMsgHeight = game.YSize * game.MaxY;
 }
 

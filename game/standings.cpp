@@ -15,7 +15,7 @@ std::string symbolOf(const Game& game, std::int32_t outcome) {
 } // namespace
 
 bool standingsRedraw(Game& game, std::int32_t code, std::vector<StandingsLine>& lines) {
-    if (!game.menus.MenuConf[3].checked || code == game.ShownKoma) return false;
+    if (!game.menus.MenuConf[ConfEntry::Standings].checked || code == game.ShownKoma) return false;
     lines.clear();
     lines.push_back({game.StandingsDisp, false});
     const auto classes = static_cast<std::int32_t>(game.KomaTable.size()) - 1;

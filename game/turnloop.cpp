@@ -34,9 +34,9 @@ void tmrMain_Timer(Game& game, Frontend& frontend) {
         animateBanner(game, frontend);
     }
     game.tmrThinkEnabled = !game.PlayerTurn;
-    game.menus.MenuMain[15].enabled = game.PlacementMode;
-    game.menus.MenuMain[16].enabled = !game.PlacementMode;
-    game.menus.MenuMain[19].enabled = !game.menus.MenuConf[3].checked;
+    game.menus.MenuMain[MainEntry::EasyStart].enabled = game.PlacementMode;
+    game.menus.MenuMain[MainEntry::EasyResign].enabled = !game.PlacementMode;
+    game.menus.MenuMain[MainEntry::EasyStandings].enabled = !game.menus.MenuConf[ConfEntry::Standings].checked;
 }
 
 } // namespace tv

@@ -105,15 +105,15 @@ void thinkCollect(Game& game) {
             game.Selecting = false;
         }
     }
-    game.ThinkPhase = 2;
+    game.ThinkPhase = PhaseSafeCapture;
 }
 
 void thinkSafeCapture(Game& game, Frontend& frontend) {
-    captureUnthreatened(game, frontend, think::Threat::NotRepelled, 3);
+    captureUnthreatened(game, frontend, think::Threat::NotRepelled, PhaseUnansweredCapture);
 }
 
 void thinkUnansweredCapture(Game& game, Frontend& frontend) {
-    captureUnthreatened(game, frontend, think::Threat::TakenBack, 4);
+    captureUnthreatened(game, frontend, think::Threat::TakenBack, PhaseLandingVictim);
 }
 
 // A transport that reaches the computer's homeland ends the game, so one in reach is
@@ -122,7 +122,7 @@ void thinkLandingVictim(Game& game, Frontend& frontend) {
     const bool moved = forEachCapture(game, [&](int i, int tx, int ty) {
         return game.IsLanding(tx, ty) && game.IsMine(tx, ty) && commitCapture(game, frontend, i, tx, ty);
     });
-    if (!moved) game.ThinkPhase = 5;
+    if (!moved) game.ThinkPhase = PhaseHunters;
 }
 
 } // namespace tv

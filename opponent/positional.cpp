@@ -292,7 +292,7 @@ void thinkAircraft(Game& game, Frontend& frontend) {
             game.Selecting = false;
         }
     }
-    game.ThinkPhase = 1;
+    game.ThinkPhase = PhaseCollect;
 }
 
 void thinkHuntersAndTransports(Game& game, Frontend& frontend) {
@@ -310,7 +310,7 @@ void thinkHuntersAndTransports(Game& game, Frontend& frontend) {
             }
         }
     }
-    game.ThinkPhase = 8;
+    game.ThinkPhase = PhaseAdvance;
 }
 
 // Each piece throws two dice: it tries to move when its class number, less its row, plus
@@ -331,7 +331,7 @@ bool thinkRandomAdvance(Game& game, Frontend& frontend) {
             if (threshold <= score && tryAdvance(game, frontend, x, y)) return true;
         }
     }
-    game.ThinkPhase = 9;
+    game.ThinkPhase = PhaseClear;
     return false;
 }
 

@@ -19,7 +19,7 @@ namespace {
 // by clearing the table. If the move did not happen the turn is still the computer's,
 // and the main timer switches this one on again for a fresh cycle.
 void endThinking(Game& game) {
-    game.ThinkPhase = 9;
+    game.ThinkPhase = PhaseClear;
     game.tmrThinkEnabled = false;
     game.FruitlessCycles = 0;
 }
@@ -50,14 +50,14 @@ void tmrThink_Timer(Game& game, Frontend& frontend) {
     if (game.PlayerTurn) return;
 
     switch (game.ThinkPhase) {
-    case 9: thinkClear(game); break;
-    case 0: thinkAircraft(game, frontend); break;
-    case 1: thinkCollect(game); break;
-    case 2: thinkSafeCapture(game, frontend); break;
-    case 3: thinkUnansweredCapture(game, frontend); break;
-    case 4: thinkLandingVictim(game, frontend); break;
-    case 5: thinkHuntersAndTransports(game, frontend); break;
-    case 8:
+    case PhaseClear: thinkClear(game); break;
+    case PhaseAircraft: thinkAircraft(game, frontend); break;
+    case PhaseCollect: thinkCollect(game); break;
+    case PhaseSafeCapture: thinkSafeCapture(game, frontend); break;
+    case PhaseUnansweredCapture: thinkUnansweredCapture(game, frontend); break;
+    case PhaseLandingVictim: thinkLandingVictim(game, frontend); break;
+    case PhaseHunters: thinkHuntersAndTransports(game, frontend); break;
+    case PhaseAdvance:
         if (!thinkRandomAdvance(game, frontend)) afterFruitlessCycle(game, frontend);
         break;
     default: break; // no such phase: the machine stands still
@@ -66,7 +66,7 @@ void tmrThink_Timer(Game& game, Frontend& frontend) {
 
 void thinkClear(Game& game) {
     for (int i = 1; i <= think::TableSize; ++i) game.Cand[static_cast<std::size_t>(i)] = CandInfo{};
-    game.ThinkPhase = 0;
+    game.ThinkPhase = PhaseAircraft;
 }
 
 void afterFruitlessCycle(Game& game, Frontend& frontend) {

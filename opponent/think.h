@@ -20,6 +20,18 @@
 
 namespace tv {
 
+// The numbers of the phases, as ThinkPhase holds them. There are no phases 6 and 7.
+enum ThinkPhaseNumber : std::int32_t {
+    PhaseAircraft = 0,
+    PhaseCollect = 1,
+    PhaseSafeCapture = 2,
+    PhaseUnansweredCapture = 3,
+    PhaseLandingVictim = 4,
+    PhaseHunters = 5,
+    PhaseAdvance = 8,
+    PhaseClear = 9,
+};
+
 // One tick of the opponent's 1 ms timer. Does nothing on the player's turn, or when
 // another handler of the window is still running (a move report box, say).
 void tmrThink_Timer(Game& game, Frontend& frontend);

@@ -168,7 +168,7 @@ void frmMain::ShowStandings(bool visible) {
     wl_ = new frmWL(this);
     wl_->onUserClose = [this] {
         // Closed by its close box: unloaded, so the next showing draws afresh.
-        game_.menus.MenuConf[3].checked = false;
+        game_.menus.MenuConf[ConfEntry::Standings].checked = false;
         game_.ShownKoma = 0;
         wl_->deleteLater();
         wl_ = nullptr;

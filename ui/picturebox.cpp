@@ -1,5 +1,7 @@
 #include "picturebox.h"
 
+#include "game/input.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,9 +9,9 @@ namespace tv {
 
 namespace {
 int buttonCode(Qt::MouseButtons b) {
-    if (b & Qt::LeftButton) return 1;
-    if (b & Qt::RightButton) return 2;
-    if (b & Qt::MiddleButton) return 4;
+    if (b & Qt::LeftButton) return tv::LeftButton;
+    if (b & Qt::RightButton) return tv::RightButton;
+    if (b & Qt::MiddleButton) return tv::MiddleButton;
     return 0;
 }
 } // namespace

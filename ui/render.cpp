@@ -207,7 +207,7 @@ void BoardRenderer::drawHand(const Game& game) {
     for (int i = 0; i <= last; ++i) {
         KomaCode k = game.OkiList[static_cast<std::size_t>(i)];
         if (k == 0) continue;
-        int x = (i / 7) * xs, y = (i % 7) * ys;
+        int x = (i / HandRows) * xs, y = (i % HandRows) * ys;
         // The hand takes the picture column of class (k mod 16); a class without an entry
         // draws only its outline.
         const KomaInfo* info = game.infoOf(k % 16);

@@ -114,8 +114,11 @@ int main(int argc, char** argv) {
             if (x < -MaxCoordinate || x > MaxCoordinate || y < -MaxCoordinate || y > MaxCoordinate)
                 return fail(lineNo, "expects a column and a row from -1000 to 1000");
             in >> which;
-            int button = which == "left" ? 1 : which == "right" ? 2 : which == "middle" ? 4 : 0;
-            if (button == 0 || (cmd == "hand" && button == 4)) return fail(lineNo, "unknown button");
+            const int button = which == "left"     ? tv::LeftButton
+                               : which == "right"  ? tv::RightButton
+                               : which == "middle" ? tv::MiddleButton
+                                                   : 0;
+            if (button == 0 || (cmd == "hand" && button == tv::MiddleButton)) return fail(lineNo, "unknown button");
             if (cmd == "hand") {
                 // Hand cells count from 0; the pointer goes to the cell's centre.
                 double px = x * game.XSize + game.XSize / 2, py = y * game.YSize + game.YSize / 2;

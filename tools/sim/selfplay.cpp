@@ -152,8 +152,8 @@ SelfPlayRun runSelfPlay(const SelfPlayOptions& options,
         record.playerFirst = n % 2 == 0;
         frontend.lastCaption.clear();
         frontend.lastText.clear();
-        MenuFile_Click(game, frontend, 7);                          // the hand at random
-        MenuConn_Click(game, frontend, record.playerFirst ? 0 : 1); // start
+        MenuFile_Click(game, frontend, FileEntry::RandomPlace); // the hand at random
+        MenuConn_Click(game, frontend, record.playerFirst ? ConnEntry::StartFirst : ConnEntry::StartSecond); // start
 
         bool byRules = true;
         while (!game.PlacementMode) {
