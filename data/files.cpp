@@ -170,7 +170,8 @@ int replaceFileAtomically(const std::string& path, const std::string& bytes) {
 }
 
 std::string AppFile(const std::string& programDir, const std::string& name) {
-    if (!programDir.empty() && programDir.back() == '/') return programDir + name;
+    if (programDir.empty()) return name; // no folder given: the name as it stands
+    if (programDir.back() == '/') return programDir + name;
     return programDir + "/" + name;
 }
 

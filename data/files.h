@@ -42,7 +42,8 @@ std::string temporaryPathFor(const std::string& target);
 // failure the old file is left as it was and no temporary file remains.
 int replaceFileAtomically(const std::string& path, const std::string& bytes);
 
-// The program's folder joined with a file name by "/".
+// The program's folder joined with a file name by "/"; the name alone when no folder is
+// given.
 std::string AppFile(const std::string& programDir, const std::string& name);
 
 // What went wrong with a file, in the player's words. The numbers are those of the

@@ -1,5 +1,6 @@
 #include "komadef.h"
 
+#include "cp932.h"
 #include "files.h"
 #include "game/texts.h"
 #include "ini.h"
@@ -26,28 +27,6 @@ constexpr std::int32_t MaxPieceCount = 4096;
 constexpr std::int32_t MaxRange = 4096;
 constexpr std::int32_t AnyLow = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t AnyHigh = std::numeric_limits<std::int32_t>::max();
-
-// Reads the next code point of a UTF-8 text and steps over it. Malformed bytes (which
-// text converted from CP932 never holds) come out one at a time as U+FFFD.
-char32_t nextCodePoint(const std::string& s, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char b = byte(i);
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        return U'\uFFFD';
-    }
-    char32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return U'\uFFFD';
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    i += len;
-    return cp;
-}
 
 // Reads the keys of one definition file. The first malformed value ends the load: every
 // read after it returns its default and the error names that first value.

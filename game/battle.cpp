@@ -21,7 +21,7 @@ std::optional<std::int16_t> lookUp(const Game& game, KomaCode defender, KomaCode
     return static_cast<std::int16_t>(a->Standings[static_cast<std::size_t>(d)]);
 }
 
-KomaCode survivor(std::int16_t outcome, KomaCode defender, KomaCode attacker) {
+KomaCode survivorFor(std::int16_t outcome, KomaCode defender, KomaCode attacker) {
     switch (outcome) {
     case DefenderWins: return defender;
     case AttackerWins:
@@ -123,22 +123,54 @@ void placeFromHand(Game& game) {
     if (game.OkiCount == 0) KomaSetEnd(game);
 }
 
+// The core of every meeting, silent or real: the table's outcome becomes LastResult and
+// the survivor comes back.
+KomaCode settle(Game& game, KomaCode defender, KomaCode attacker) {
+    game.LastResult = outcomeOf(game, defender, attacker);
+    return survivorFor(game.LastResult, defender, attacker);
+}
+
 } // namespace
 
+std::int16_t outcomeOf(const Game& game, KomaCode defender, KomaCode attacker) {
+    return lookUp(game, defender, attacker).value_or(game.LastResult);
+}
+
+KomaCode survivorOf(const Game& game, KomaCode defender, KomaCode attacker) {
+    return survivorFor(outcomeOf(game, defender, attacker), defender, attacker);
+}
+
 KomaCode JudgeBattle(Game& game, int dx, int dy, int ax, int ay) {
-    KomaCode d = game.BanKoma(dx, dy), a = game.BanKoma(ax, ay);
-    if (std::optional<std::int16_t> r = lookUp(game, d, a)) game.LastResult = *r;
+    const KomaCode result = settle(game, game.BanKoma(dx, dy), game.BanKoma(ax, ay));
     game.BanKoma(ax, ay) = 0;
-    return survivor(game.LastResult, d, a);
+    return result;
+}
+
+KomaCode JudgeSilently(Game& game, KomaCode defender, KomaCode attacker) {
+    game.BanKoma(0, 0) = defender;
+    game.BanKoma(0, 1) = attacker;
+    return JudgeBattle(game, 0, 0, 0, 1);
+}
+
+bool Ringed(const Game& game, int x, int y) {
+    if (!game.Selecting || !game.EasySelect || !game.IsEnemy(x, y)) return false;
+    const KomaCode selected = game.BanKoma(game.SelX, game.SelY);
+    return survivorOf(game, game.BanKoma(x, y), selected) == selected;
+}
+
+void LookUpRings(Game& game) {
+    if (!game.Selecting || !game.EasySelect) return;
+    for (int x = 1; x <= game.MaxX; ++x)
+        for (int y = 1; y <= game.MaxY; ++y)
+            if (game.IsEnemy(x, y)) JudgeSilently(game, game.BanKoma(x, y), game.BanKoma(game.SelX, game.SelY));
 }
 
 KomaCode Battle(Game& game, Frontend& frontend, int dx, int dy, int ax, int ay) {
     namespace t = text;
-    KomaCode d = game.BanKoma(dx, dy), a = game.BanKoma(ax, ay);
-    if (std::optional<std::int16_t> r = lookUp(game, d, a)) game.LastResult = *r;
+    const KomaCode d = game.BanKoma(dx, dy), a = game.BanKoma(ax, ay);
+    const KomaCode result = settle(game, d, a);
     const bool playerMove = game.PlayerTurn;
     const KomaCode own = playerMove ? a : d, enemy = playerMove ? d : a;
-    const KomaCode result = survivor(game.LastResult, d, a);
     describe(game, game.LastResult, playerMove, own, enemy, a);
 
     game.AreaText = std::string(t::AreaOpen) + std::to_string(dx) + "," + std::to_string(dy) + ")";

@@ -177,6 +177,12 @@ struct Game {
     // The class table entry for a code, or nullptr when its class has no entry.
     const KomaInfo* infoOf(KomaCode code) const;
 
+    // The range (Move) of a code's class; 0 for a class without an entry.
+    std::int32_t moveOf(KomaCode code) const {
+        const KomaInfo* info = infoOf(code);
+        return info == nullptr ? 0 : info->Move;
+    }
+
     // Cell tests. They read the ring as empty sea and never read outside the grids.
     bool IsEnemy(int x, int y) const { return BanKoma(x, y) / 128 != 0; }
     bool IsMine(int x, int y) const {

@@ -12,11 +12,6 @@ namespace {
 // board's height.
 constexpr int MiddleRow = 6;
 
-std::int32_t moveOf(const Game& game, KomaCode code) {
-    const KomaInfo* info = game.infoOf(code);
-    return info == nullptr ? 0 : info->Move;
-}
-
 // Shows the verdict and sets up the next game.
 void declareEnd(Game& game, Frontend& frontend, const char* verdict, const char* caption) {
     frontend.MsgBox(verdict, MsgButtons::OK, caption);
@@ -30,7 +25,7 @@ void CheckGameEnd(Game& game, Frontend& frontend) {
     bool draw = true;
     for (int y = 1; y <= game.MaxY; ++y) {
         for (int x = 1; x <= game.MaxX; ++x) {
-            std::int32_t move = moveOf(game, game.BanKoma(x, y));
+            std::int32_t move = game.moveOf(game.BanKoma(x, y));
             if (game.IsMine(x, y)) {
                 playerMobility += move;
                 if (y > MiddleRow && move != 0) draw = false;

@@ -40,41 +40,29 @@ void swapArea(Game& game) {
     std::swap(game.JoyY, game.JoyKeepY);
 }
 
-void moveRight(Game& game) {
-    ++game.JoyX;
+// One step right (coord JoyX) or down (coord JoyY), up to the last column or row of the
+// area the cursor is in.
+void stepForward(Game& game, std::int32_t& coord, std::int32_t lastInHand, std::int32_t lastOnBoard) {
+    ++coord;
     if (game.JoyInHand) {
-        game.JoyX = std::min(game.JoyX, lastHandColumn(game));
+        coord = std::min(coord, lastInHand);
         keepOnAPiece(game);
     } else {
-        game.JoyX = std::min(game.JoyX, game.MaxX);
+        coord = std::min(coord, lastOnBoard);
     }
 }
 
-void moveLeft(Game& game) {
-    --game.JoyX;
-    game.JoyX = std::max(game.JoyX, game.JoyInHand ? 0 : 1);
-}
-
-void moveDown(Game& game) {
-    ++game.JoyY;
-    if (game.JoyInHand) {
-        game.JoyY = std::min(game.JoyY, HandRows - 1);
-        keepOnAPiece(game);
-    } else {
-        game.JoyY = std::min(game.JoyY, game.MaxY);
-    }
-}
-
-void moveUp(Game& game) {
-    --game.JoyY;
-    game.JoyY = std::max(game.JoyY, game.JoyInHand ? 0 : 1);
+// One step left or up: hand slots count from 0, board cells from 1.
+void stepBack(Game& game, std::int32_t& coord) {
+    --coord;
+    coord = std::max(coord, game.JoyInHand ? 0 : 1);
 }
 
 void moveCursor(Game& game, const JoyInfo& stick) {
-    if (deflection(stick.X) > DeadZone) moveRight(game);
-    if (deflection(stick.X) < -DeadZone) moveLeft(game);
-    if (deflection(stick.Y) > DeadZone) moveDown(game);
-    if (deflection(stick.Y) < -DeadZone) moveUp(game);
+    if (deflection(stick.X) > DeadZone) stepForward(game, game.JoyX, lastHandColumn(game), game.MaxX);
+    if (deflection(stick.X) < -DeadZone) stepBack(game, game.JoyX);
+    if (deflection(stick.Y) > DeadZone) stepForward(game, game.JoyY, HandRows - 1, game.MaxY);
+    if (deflection(stick.Y) < -DeadZone) stepBack(game, game.JoyY);
 }
 
 // Button 1 in the hand picks the slot under the cursor (an empty slot picks nothing)

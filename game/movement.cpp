@@ -137,9 +137,7 @@ namespace {
 // which the steps never mark either, so they only ever add marks.
 void markTargets(Game& game, int x, int y) {
     ClearMoveMap(game);
-    const KomaInfo* info = game.infoOf(game.BanKoma(x, y));
-    const std::int32_t range = info != nullptr ? info->Move : 0;
-    SpreadMove(game, x, y, range, game.IsFlying(x, y), game.IsLanding(x, y));
+    SpreadMove(game, x, y, game.moveOf(game.BanKoma(x, y)), game.IsFlying(x, y), game.IsLanding(x, y));
 
     // Always towards row 1, whichever side the piece is on. Terrain and the cell between
     // are not looked at. From row 2 the mark falls on ring row 0, where nothing reaches.

@@ -19,7 +19,7 @@ int threatsOn(Game& game, int tx, int ty, KomaCode code, Threat kind) {
             selectAt(game, x, y, false);
             if (game.MoveMap(tx, ty) > 0) {
                 const KomaCode attacker = game.BanKoma(x, y);
-                const KomaCode stays = judgeSilently(game, game.BanKoma(tx, ty), attacker);
+                const KomaCode stays = JudgeSilently(game, game.BanKoma(tx, ty), attacker);
                 if (kind == Threat::NotRepelled ? stays != code : stays == attacker) ++threats;
             }
             game.Selecting = false;
@@ -47,7 +47,7 @@ void listTargets(Game& game, CandInfo& entry, int x, int y) {
         for (int tx = 1; tx <= game.MaxX; ++tx) {
             if (!game.IsMine(tx, ty) || !(game.MoveMap(tx, ty) > 0)) continue;
             const KomaCode victim = game.BanKoma(tx, ty);
-            if (think::judgeSilently(game, victim, mine) != mine || victim == 0) continue;
+            if (JudgeSilently(game, victim, mine) != mine || victim == 0) continue;
             if (game.TargetCount >= TableSize) continue;
             ++game.TargetCount;
             entry.TX[static_cast<std::size_t>(game.TargetCount)] = tx;

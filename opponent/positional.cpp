@@ -86,7 +86,7 @@ void searchPrey(Game& game, int x, int y) {
                 aimAt(i, j);
                 break;
             }
-            if (y >= 8 && think::judgeSilently(game, aircraft, prey) != prey) aimAt(i, j);
+            if (y >= 8 && JudgeSilently(game, aircraft, prey) != prey) aimAt(i, j);
         }
     }
 }
@@ -204,7 +204,7 @@ bool tryAdvance(Game& game, Frontend& frontend, int x, int y) {
     const KomaCode code = game.BanKoma(x, y);
     const bool landing = game.IsLanding(x, y);
     selectAt(game, x, y, true);
-    const AdvanceDice dice = throwAdvanceDice(game, think::moveOf(game, code));
+    const AdvanceDice dice = throwAdvanceDice(game, game.moveOf(code));
     for (const Cell& c : advanceCells(game, x, y, landing, dice)) {
         if (canMoveTo(game, c.x, c.y)) {
             commitTo(game, frontend, c.x, c.y);
@@ -241,7 +241,7 @@ bool advanceCanReach(const Game& game, int x, int y, const std::vector<Cell>& op
     if (referOf(game, code) == ReferMinefield) return false;
     // The lowest threshold against the highest score the dice can give.
     if ((code - EnemyFlag) - y > 49 - crowd + cellBonus(game, x, y)) return false;
-    const std::int32_t move = think::moveOf(game, code);
+    const std::int32_t move = game.moveOf(code);
     const bool landing = game.IsLanding(x, y);
     auto isOpen = [&open](Cell c) {
         for (const Cell& o : open)

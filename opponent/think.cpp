@@ -30,7 +30,7 @@ void makeFallbackMove(Game& game, Frontend& frontend, const std::vector<LegalMov
     std::vector<LegalMove> keeping;
     for (const LegalMove& m : moves) {
         const KomaCode mover = game.BanKoma(m.fromX, m.fromY);
-        if (think::judgeSilently(game, game.BanKoma(m.toX, m.toY), mover) == mover) keeping.push_back(m);
+        if (JudgeSilently(game, game.BanKoma(m.toX, m.toY), mover) == mover) keeping.push_back(m);
     }
     const std::vector<LegalMove>& pool = keeping.empty() ? moves : keeping;
     const auto n = pool.size();

@@ -19,12 +19,6 @@ inline int referOf(const Game& game, KomaCode code) {
     return info == nullptr ? -1 : info->Refer;
 }
 
-// The range of a piece's class; 0 for a class without a table entry.
-inline std::int32_t moveOf(const Game& game, KomaCode code) {
-    const KomaInfo* info = game.infoOf(code);
-    return info == nullptr ? 0 : info->Move;
-}
-
 // Whether (x, y) is a playing cell holding a computer piece: the only kind of cell the
 // opponent selects on its own behalf.
 inline bool holdsComputerPiece(const Game& game, int x, int y) { return game.InBoard(x, y) && game.IsEnemy(x, y); }
@@ -33,14 +27,6 @@ inline bool holdsComputerPiece(const Game& game, int x, int y) { return game.InB
 // off the board (an aim inherited from the hand pointer, a step beyond the last row) is
 // never a destination, even where a stray mark could sit on the ring.
 inline bool canMoveTo(const Game& game, int x, int y) { return game.InBoard(x, y) && game.MoveMap(x, y) > 0; }
-
-// What would stand on the defender's cell if attacker met defender, asked through the
-// two scratch cells so no playing cell changes.
-inline KomaCode judgeSilently(Game& game, KomaCode defender, KomaCode attacker) {
-    game.BanKoma(0, 0) = defender;
-    game.BanKoma(0, 1) = attacker;
-    return JudgeBattle(game, 0, 0, 0, 1);
-}
 
 // Selects the piece on (x, y) through the pointer cell, as the opponent always does.
 inline void selectAt(Game& game, int x, int y, bool asEnemy) {

@@ -1,6 +1,7 @@
 // Composing the board and the hand: blit order, raster operations, boxes and outlines,
 // checked on the pixels of a small synthetic sprite sheet.
 #include "fixtures.h"
+#include "game/battle.h"
 #include "game/scriptedfrontend.h"
 #include "game/texts.h"
 #include "ui/render.h"
@@ -127,6 +128,7 @@ TEST(Render, RingsOnlyInSimpleModeAndOnlyOnBeatableEnemies) {
     f.r.WriteBan(f.g);
     EXPECT_EQ(ringPixels(f, 2, 2), 0);
     f.g.EasySelect = true;
+    LookUpRings(f.g); // as the frontends do before every redraw
     f.r.WriteBan(f.g);
     EXPECT_GT(ringPixels(f, 2, 2), 8);
     EXPECT_EQ(ringPixels(f, 4, 2), 0);

@@ -3,6 +3,7 @@
 #include "control/menucommands.h"
 #include "control/startup.h"
 #include "data/settings.h"
+#include "game/battle.h"
 #include "game/input.h"
 #include "game/texts.h"
 #include "game/turnloop.h"
@@ -202,6 +203,7 @@ void frmMain::syncView() {
 }
 
 void frmMain::WriteBan() {
+    LookUpRings(game_);
     renderer_.WriteBan(game_);
     banFR_->setImage(renderer_.BanFR());
     if (game_.PlacementMode) okiKoma_->setImage(renderer_.OkiKoma());

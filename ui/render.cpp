@@ -27,34 +27,32 @@ int pixelPos(std::int64_t a, std::int64_t b = 1) {
     return static_cast<int>(std::clamp<std::int64_t>(a * b, -(std::int64_t{1} << 28), std::int64_t{1} << 28));
 }
 
+namespace {
+
+// Clips one axis of a transfer of len pixels from s to d: first to the source image,
+// moving the destination point with it, then to the destination image, moving the source
+// point with it.
+void clipSpan(int& d, int& s, int& len, int srcSize, int dstSize) {
+    if (s < 0) {
+        d -= s;
+        len += s;
+        s = 0;
+    }
+    len = std::min(len, srcSize - s);
+    if (d < 0) {
+        s -= d;
+        len += d;
+        d = 0;
+    }
+    len = std::min(len, dstSize - d);
+}
+
+} // namespace
+
 void blit(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h, Rop rop) {
     dx = pixelPos(dx), dy = pixelPos(dy), sx = pixelPos(sx), sy = pixelPos(sy), w = pixelPos(w), h = pixelPos(h);
-    // Clip the source area to the source image, moving the destination point with it.
-    if (sx < 0) {
-        dx -= sx;
-        w += sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        dy -= sy;
-        h += sy;
-        sy = 0;
-    }
-    w = std::min(w, src.width() - sx);
-    h = std::min(h, src.height() - sy);
-    // Then clip to the destination.
-    if (dx < 0) {
-        sx -= dx;
-        w += dx;
-        dx = 0;
-    }
-    if (dy < 0) {
-        sy -= dy;
-        h += dy;
-        dy = 0;
-    }
-    w = std::min(w, dst.width() - dx);
-    h = std::min(h, dst.height() - dy);
+    clipSpan(dx, sx, w, src.width(), dst.width());
+    clipSpan(dy, sy, h, src.height(), dst.height());
     if (w <= 0 || h <= 0) return;
     for (int row = 0; row < h; ++row) {
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(sy + row)) + sx;
@@ -170,7 +168,7 @@ void BoardRenderer::loadPictures(const Game& game, Frontend& frontend) {
     // sized from the definition itself.
     const Layout layout = Layout::compute(game.MaxX, game.MaxY, game.XSize, game.YSize);
     auto load = [&](const std::string& name, QImage (*placeholder)(const Game&, const Layout&)) {
-        std::string path = game.programDir.empty() ? name : game.programDir + "/" + name;
+        std::string path = AppFile(game.programDir, name);
         QImage img = readPicture(path);
         if (img.isNull()) {
             frontend.MsgBox(std::string(text::BadPicture) + text::CRLF + path, MsgButtons::OK, AppTitle,
@@ -220,11 +218,8 @@ void BoardRenderer::drawHand(const Game& game) {
     blit(okiKoma_, 0, 0, banBk_, 0, 0, OkiKomaDrawWidth, OkiKomaDrawHeight, Rop::Copy);
 }
 
-void BoardRenderer::drawRings(Game& game, int x, int y) {
-    // Rings around an enemy piece that the selected piece would beat.
-    game.BanKoma(0, 0) = game.BanKoma(x, y);
-    game.BanKoma(0, 1) = game.BanKoma(game.SelX, game.SelY);
-    if (JudgeBattle(game, 0, 0, 0, 1) != game.BanKoma(game.SelX, game.SelY)) return;
+// Rings around an enemy piece that the selected piece would beat.
+void BoardRenderer::drawRing(const Game& game, int x, int y) {
     QPainter p(&banBk_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(Qt::NoBrush);
@@ -236,7 +231,7 @@ void BoardRenderer::drawRings(Game& game, int x, int y) {
     p.drawEllipse(centre, r - 1, r - 1);
 }
 
-void BoardRenderer::drawBoard(Game& game) {
+void BoardRenderer::drawBoard(const Game& game) {
     const int xs = game.XSize, ys = game.YSize;
     blit(banBk_, 0, 0, BanBmp, 0, 0, banBk_.width(), banBk_.height(), Rop::Copy);
     // Cell (x, y) starts at pixel ((x - 1) * XSize, (y - 1) * YSize).
@@ -253,7 +248,7 @@ void BoardRenderer::drawBoard(Game& game) {
         for (int y = 1; y <= game.MaxY; ++y) {
             if (game.MoveMap(x, y) > 0 && game.Selecting)
                 fillBox(banBk_, (x - 1) * xs, (y - 1) * ys, xs - 1, ys - 1, paletteColour(4));
-            if (game.Selecting && game.EasySelect && game.IsEnemy(x, y)) drawRings(game, x, y);
+            if (Ringed(game, x, y)) drawRing(game, x, y);
             KomaCode code = game.BanKoma(x, y);
             if (const KomaInfo* info = game.infoOf(code))
                 putSprite(banBk_, (x - 1) * xs, (y - 1) * ys, pixelPos(info->Refer, xs), sideOf(code), sideOf(code) + 2,
@@ -270,7 +265,7 @@ void BoardRenderer::drawBoard(Game& game) {
     blit(banFR_, 0, 0, banBk_, 0, 0, banBk_.width(), banBk_.height(), Rop::Copy);
 }
 
-void BoardRenderer::WriteBan(Game& game) {
+void BoardRenderer::WriteBan(const Game& game) {
     ensureSurfaces(game);
     if (game.PlacementMode) drawHand(game);
     drawBoard(game);

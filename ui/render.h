@@ -25,10 +25,10 @@ class BoardRenderer {
     // the size the board needs, so the game still runs.
     void loadPictures(const Game& game, Frontend& frontend);
 
-    // Composes board and (in placement) hand from the state, then shows them. In simple
-    // mode the rings use the silent outcome look-up, which goes through the board's
-    // scratch cells, so the game is not const here.
-    void WriteBan(Game& game);
+    // Composes board and (in placement) hand from the state, then shows them. Drawing only
+    // reads the game; the look-ups the simple mode's rings stand for are a step of their
+    // own (LookUpRings), which the frontends run first.
+    void WriteBan(const Game& game);
 
     // Draws frame n of the thinking banner straight onto the visible board.
     void ThinkDisp(const Game& game, int n);
@@ -42,8 +42,8 @@ class BoardRenderer {
   private:
     void ensureSurfaces(const Game& game);
     void drawHand(const Game& game);
-    void drawBoard(Game& game);
-    void drawRings(Game& game, int x, int y);
+    void drawBoard(const Game& game);
+    void drawRing(const Game& game, int x, int y);
     void putSprite(QImage& dst, int dx, int dy, int sx, int row, int maskRow, int w, int h) const;
 
     QImage banBk_;

@@ -3,6 +3,7 @@
 // would see.
 #pragma once
 
+#include "game/battle.h"
 #include "game/scriptedfrontend.h"
 #include "game/standings.h"
 #include "ui/render.h"
@@ -15,6 +16,7 @@ class HeadlessFrontend : public ScriptedFrontend {
     void LoadPictures(const Game& game) override { renderer.loadPictures(game, *this); }
     void WriteBan() override {
         ScriptedFrontend::WriteBan();
+        LookUpRings(game_);
         renderer.WriteBan(game_);
     }
     void ThinkDisp(int n) override {
