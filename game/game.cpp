@@ -21,28 +21,11 @@ Layout Layout::compute(int maxX, int maxY, int xSize, int ySize) {
 }
 
 void Game::adoptDefinition(KomaDefinition def) {
-    BanBitmap = std::move(def.BanBitmap);
-    FieldBitmap = std::move(def.FieldBitmap);
-    ThinkBitmap = std::move(def.ThinkBitmap);
-    XSize = def.XSize;
-    YSize = def.YSize;
-    MaxX = def.MaxX;
-    MaxY = def.MaxY;
+    if (def.AreaMap.maxX() != def.MaxX || def.AreaMap.maxY() != def.MaxY) def.AreaMap = Grid(def.MaxX, def.MaxY);
+    static_cast<KomaDefinition&>(*this) = std::move(def);
     BanKoma = Grid(MaxX, MaxY);
     MoveMap = Grid(MaxX, MaxY);
     MoveKeep = Grid(MaxX, MaxY);
-    AreaMap = def.AreaMap.maxX() == MaxX && def.AreaMap.maxY() == MaxY ? std::move(def.AreaMap) : Grid(MaxX, MaxY);
-    Left = def.Left;
-    Top = def.Top;
-    Width = def.Width;
-    Height = def.Height;
-    ChangeTime = def.ChangeTime;
-    ImageNumber = def.ImageNumber;
-    Sprite = def.Sprite;
-    Class = def.Class;
-    StandingsDisp = std::move(def.StandingsDisp);
-    StandingsMark = std::move(def.StandingsMark);
-    KomaTable = std::move(def.KomaTable);
 }
 
 const KomaInfo* Game::infoOf(KomaCode code) const {

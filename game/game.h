@@ -100,50 +100,47 @@ struct JoyInfo {
     std::uint32_t X = 0, Y = 0, Buttons = 0;
 };
 
-struct Game {
-    // --- definition (replaced whole by each load) ---
-    std::int32_t MaxX = 0, MaxY = 0, XSize = 0, YSize = 0, Class = 0;
-    std::vector<KomaInfo> KomaTable;
-    Grid BanKoma, AreaMap, MoveMap, MoveKeep;
-    std::string BanBitmap, FieldBitmap, ThinkBitmap;
-    std::int32_t Left = 0, Top = 0, Width = 0, Height = 0, ChangeTime = 0, ImageNumber = 0;
-    bool Sprite = false;
-    std::string StandingsDisp;
-    std::array<std::string, 5> StandingsMark;
+// The definition in use is the state's base: a load replaces it whole (adoptDefinition),
+// and its fields keep their own names (game.MaxX, game.KomaTable, ...).
+struct Game : KomaDefinition {
+    // --- the board in play: the pieces, the reach of the selection, the opponent's notes ---
+    Grid BanKoma, MoveMap, MoveKeep;
 
-    // --- hand ---
+    // --- the hand: the player's pieces still to place ---
     std::vector<std::int32_t> OkiList;
     std::int32_t OkiCount = 0;
 
-    // --- modes, selection, cells ---
+    // --- modes and selection: whose turn, which phase, what is selected and pointed at ---
     bool PlacementMode = false;
     bool PlayerTurn = false;
     bool Selecting = false;
     std::int32_t CurX = 0, CurY = 0;
     std::int32_t HandX = 0, HandY = 0;
     std::int32_t SelX = 0, SelY = 0;
+    std::int32_t GameCount = 0;
+
+    // --- the last move: where it ended, the markers following pieces, its report ---
     std::int32_t LastX = 0, LastY = 0;
     std::array<std::int32_t, 4> MarkX{}, MarkY{}; // markers 1..3; index 0 unused
     std::array<bool, 4> MarkOn{};
     std::int16_t MovingCode = 0;
     std::int16_t LastResult = 0;
     std::string AreaText, OutcomeText, DetailText, ActionText;
-    std::int32_t GameCount = 0;
 
-    // --- computer opponent ---
+    // --- computer opponent: its phase and scratch between ticks ---
     std::int32_t ThinkPhase = 0;
     std::array<CandInfo, 31> Cand{}; // entries 1..30; entry 0 unused
     std::int32_t CandCount = 0, TargetCount = 0, ScanX = 0, ScanY = 0;
     std::int32_t FruitlessCycles = 0; // whole cycles of this computer turn that moved nothing
 
-    // --- settings ---
+    // --- settings: the settings file's values and the definition files on offer ---
     std::string IniFile, KomaData;
     std::string AppliedKomaData;      // the definition file the board in use was loaded from
     std::string ComDlgFile;           // the name the placement file dialogs propose
     std::vector<std::string> lstKoma; // the definition files offered in the menu, sorted
     bool MsgDisp = false, LogDisp = false, ApplyNow = false, EasySelect = false;
 
-    // --- joystick cursor ---
+    // --- joystick: the cursor over board and hand, and the stick's last reading ---
     std::int32_t JoyX = 0, JoyY = 0, JoyKeepX = 0, JoyKeepY = 0;
     bool JoyInHand = false, JoyReady = false;
     std::array<bool, 2> JoyLatch{};
@@ -160,11 +157,11 @@ struct Game {
     int handlerDepth = 0;        // handlers of the window currently running (see HandlerGuard)
     Menus menus = Menus::initial();
 
-    // --- environment ---
+    // --- environment: where the program lives, and its one source of chance ---
     std::string programDir; // the folder holding the program, its definitions and pictures
     RandomSource Rnd = Lcg24{};
 
-    // Replaces the definition part of the state, recreating the grids all zero.
+    // Replaces the definition in use, recreating the board's grids all zero.
     void adoptDefinition(KomaDefinition def);
 
     // The hand entry at an index: a class number, or 0 (an empty slot) for any index
