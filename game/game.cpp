@@ -1,6 +1,7 @@
 #include "game.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tv {
 
@@ -58,6 +59,22 @@ void Game::SwapSides() {
                 BanKoma(x, y) -= 128;
         }
     }
+}
+
+std::string Game::inconsistency() const {
+    if (handlerDepth != 0) return "a handler is still running (depth " + std::to_string(handlerDepth) + ")";
+    if (OkiCount < 0 || static_cast<std::size_t>(OkiCount) >= OkiList.size())
+        return "the hand count " + std::to_string(OkiCount) + " is outside its list of " +
+               std::to_string(OkiList.size());
+    if (OkiList[static_cast<std::size_t>(OkiCount)] != 0) return "the hand list does not end where its count says";
+    for (int y = 1; y <= MaxY; ++y) {
+        for (int x = 1; x <= MaxX; ++x) {
+            const KomaCode c = BanKoma(x, y);
+            if (c < 0 || c > 255 || classOf(c) > Class || infoOf(c) == nullptr)
+                return "cell " + std::to_string(x) + "," + std::to_string(y) + " holds " + std::to_string(c);
+        }
+    }
+    return {};
 }
 
 void setmode(Game& game, bool easy) {

@@ -21,6 +21,7 @@
 #include "random.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -195,6 +196,11 @@ struct Game : KomaDefinition {
 
     // Turns every piece on the playing cells over to the other side; applied in pairs.
     void SwapSides();
+
+    // What every handler of the window must leave behind: no handler still running, a hand
+    // list that ends in the 0 its count points at, and only codes of known classes on the
+    // board. Returns what is wrong, or an empty text when all is well.
+    std::string inconsistency() const;
 };
 
 // Switches the menu bar to the simple set (true) or the full set (false) and remembers

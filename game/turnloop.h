@@ -10,12 +10,19 @@
 #include "frontend.h"
 #include "game.h"
 
+#include <cassert>
+
 namespace tv {
 
 class HandlerGuard {
   public:
     explicit HandlerGuard(Game& game) : game_(game), entered_(game.handlerDepth == 0) { ++game_.handlerDepth; }
-    ~HandlerGuard() { --game_.handlerDepth; }
+    // The outermost handler's return is where the state must be whole again; debug builds
+    // check it there.
+    ~HandlerGuard() {
+        --game_.handlerDepth;
+        assert(game_.handlerDepth != 0 || game_.inconsistency().empty());
+    }
     HandlerGuard(const HandlerGuard&) = delete;
     HandlerGuard& operator=(const HandlerGuard&) = delete;
 

@@ -56,15 +56,7 @@ std::string randomDefinition(std::mt19937& rng) {
 // The state every handler must leave behind, whatever happened.
 void expectConsistent(const Game& g, const std::string& where) {
     SCOPED_TRACE(where);
-    ASSERT_EQ(g.handlerDepth, 0);
-    ASSERT_GE(g.OkiCount, 0);
-    ASSERT_LT(static_cast<std::size_t>(g.OkiCount), g.OkiList.size());
-    EXPECT_EQ(g.OkiList[static_cast<std::size_t>(g.OkiCount)], 0);
-    for (int y = 1; y <= g.MaxY; ++y)
-        for (int x = 1; x <= g.MaxX; ++x) {
-            const KomaCode c = g.BanKoma(x, y);
-            ASSERT_TRUE(c >= 0 && c <= 255 && classOf(c) <= g.Class) << "cell " << x << "," << y << " holds " << c;
-        }
+    ASSERT_EQ(g.inconsistency(), "");
 }
 
 TEST(Robustness, RandomDefinitionsAndRandomSessions) {
