@@ -1,7 +1,7 @@
 // Battles, move reports, markers, refusals and hand placement.
 #include "fixtures.h"
 #include "game/battle.h"
-#include "game/scriptedfrontend.h"
+#include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "game/battle.h"
 #include "game/gameend.h"
 #include "game/placement.h"
-#include "game/scriptedfrontend.h"
+#include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "fixtures.h"
 #include "game/game.h"
 #include "game/joystick.h"
-#include "game/scriptedfrontend.h"
 #include "game/texts.h"
+#include "support/scriptedfrontend.h"
 #include "ui/sdljoystick.h"
 
 #include <SDL.h>

@@ -4,8 +4,8 @@
 #include "data/ini.h"
 #include "data/settings.h"
 #include "fixtures.h"
-#include "game/scriptedfrontend.h"
 #include "game/standings.h"
+#include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
 

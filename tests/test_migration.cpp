@@ -2,8 +2,8 @@
 // of QSettings.
 #include "data/migration.h"
 #include "data/settings.h"
-#include "game/scriptedfrontend.h"
 #include "game/texts.h"
+#include "support/scriptedfrontend.h"
 #include "ui/qsettingsstore.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "fixtures.h"
 #include "game/movement.h"
 #include "game/placement.h"
-#include "game/scriptedfrontend.h"
+#include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
 

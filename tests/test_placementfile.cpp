@@ -3,8 +3,8 @@
 #include "data/placementfile.h"
 #include "fixtures.h"
 #include "game/placement.h"
-#include "game/scriptedfrontend.h"
 #include "game/texts.h"
+#include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
 

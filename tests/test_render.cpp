@@ -1,8 +1,8 @@
 // Composing the board and the hand: blit order, raster operations, boxes and outlines,
 // checked on the pixels of a small synthetic sprite sheet.
 #include "fixtures.h"
-#include "game/scriptedfrontend.h"
 #include "game/texts.h"
+#include "support/scriptedfrontend.h"
 #include "ui/render.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Start-up, the settings file and applying a definition file.
 #include "data/ini.h"
 #include "data/settings.h"
-#include "game/scriptedfrontend.h"
 #include "game/texts.h"
+#include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
 

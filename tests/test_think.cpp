@@ -2,10 +2,10 @@
 // rules, the aircraft, hunters and transports, and the random advance.
 #include "fixtures.h"
 #include "game/placement.h"
-#include "game/scriptedfrontend.h"
 #include "game/texts.h"
 #include "opponent/think.h"
 #include "opponent/thinkshared.h"
+#include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
 

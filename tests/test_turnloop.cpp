@@ -2,8 +2,8 @@
 #include "control/menucommands.h"
 #include "fixtures.h"
 #include "game/input.h"
-#include "game/scriptedfrontend.h"
 #include "game/turnloop.h"
+#include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // would see.
 #pragma once
 
-#include "game/scriptedfrontend.h"
 #include "game/standings.h"
+#include "support/scriptedfrontend.h"
 #include "ui/render.h"
 
 namespace tv {
