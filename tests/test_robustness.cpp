@@ -7,7 +7,7 @@
 #include "game/input.h"
 #include "game/turnloop.h"
 #include "opponent/think.h"
-#include "tools/cli/headlessfrontend.h"
+#include "support/headlessfrontend.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
