@@ -3,8 +3,8 @@
 #include "control/menucommands.h"
 #include "data/ini.h"
 #include "data/settings.h"
-#include "fixtures.h"
 #include "game/standings.h"
+#include "support/fixtures.h"
 #include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,9 @@ using testing::makeGame;
 
 Game board() {
     Game g =
-        makeGame({"eeee", "....", "....", "pppp"}, {ClassSpec{"艦", 1, "311", false, false, false, false, false, 2, 2},
-                                                    ClassSpec{"機", 2, "301", true, false, false, false, false, 1, 1}});
+        makeGame({"eeee", "....", "....", "pppp"},
+                 {ClassSpec{.name = "艦", .move = 1, .standings = "311", .pNumber = 2, .eNumber = 2},
+                  ClassSpec{.name = "機", .move = 2, .standings = "301", .flying = true, .pNumber = 1, .eNumber = 1}});
     g.OkiCount = 3;
     g.OkiList = {1, 1, 2, 0};
     return g;

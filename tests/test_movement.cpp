@@ -1,8 +1,8 @@
 // The movement rules: one step onto a cell, the reach of a piece, the extra targets of
 // tanks and column flyers, selection for either side, in placement and from the hand.
-#include "everypath.h"
 #include "game/game.h"
 #include "game/movement.h"
+#include "support/everypath.h"
 
 #include <gtest/gtest.h>
 

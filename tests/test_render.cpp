@@ -1,7 +1,7 @@
 // Composing the board and the hand: blit order, raster operations, boxes and outlines,
 // checked on the pixels of a small synthetic sprite sheet.
-#include "fixtures.h"
 #include "game/texts.h"
+#include "support/fixtures.h"
 #include "support/scriptedfrontend.h"
 #include "ui/render.h"
 
@@ -47,7 +47,8 @@ struct Fixture {
     BoardRenderer r;
     Fixture() {
         // 4 x 3 board; class 1 beats class 2, class 2 beats nothing.
-        g = makeGame({"....", "....", "...."}, {ClassSpec{"A", 1, "301"}, ClassSpec{"B", 1, "300"}});
+        g = makeGame({"....", "....", "...."}, {ClassSpec{.name = "A", .move = 1, .standings = "301"},
+                                                ClassSpec{.name = "B", .move = 1, .standings = "300"}});
         g.XSize = g.YSize = S;
         g.PlacementMode = false;
         g.JoyInHand = true; // keep the joystick's board cursor out of the way

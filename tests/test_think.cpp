@@ -1,10 +1,10 @@
 // The computer opponent's phase machine: the tick, the candidate table, the capture
 // rules, the aircraft, hunters and transports, and the random advance.
-#include "fixtures.h"
 #include "game/placement.h"
 #include "game/texts.h"
 #include "opponent/think.h"
 #include "opponent/thinkshared.h"
+#include "support/fixtures.h"
 #include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
@@ -62,19 +62,19 @@ struct At {
 // sea, 11 columns wide.
 Game fleetOn(const std::vector<std::string>& terrain, const std::vector<At>& pieces, bool anchor = true) {
     Game g = makeGame(terrain, {
-                                   ClassSpec{"輸送船", 1, "3", false, true},
-                                   ClassSpec{"潜水艦", 1, "3", false, false, true},
-                                   ClassSpec{"主力艦", 1, "3"},
-                                   ClassSpec{"軽空母", 1, "3"},
-                                   ClassSpec{"巡洋艦", 2, "3"},
-                                   ClassSpec{"駆逐艦", 2, "3"},
-                                   ClassSpec{"魚雷艇", 1, "3"},
-                                   ClassSpec{"掃海艇", 2, "3"},
-                                   ClassSpec{"哨戒艇", 2, "3"},
-                                   ClassSpec{"飛行艇", 1, "3", true},
-                                   ClassSpec{"機雷原", 0, "3"},
-                                   ClassSpec{"戦闘機", 3, "3", true},
-                                   ClassSpec{"雷撃機", 2, "3", true},
+                                   ClassSpec{.name = "輸送船", .move = 1, .standings = "3", .landing = true},
+                                   ClassSpec{.name = "潜水艦", .move = 1, .standings = "3", .undersea = true},
+                                   ClassSpec{.name = "主力艦", .move = 1, .standings = "3"},
+                                   ClassSpec{.name = "軽空母", .move = 1, .standings = "3"},
+                                   ClassSpec{.name = "巡洋艦", .move = 2, .standings = "3"},
+                                   ClassSpec{.name = "駆逐艦", .move = 2, .standings = "3"},
+                                   ClassSpec{.name = "魚雷艇", .move = 1, .standings = "3"},
+                                   ClassSpec{.name = "掃海艇", .move = 2, .standings = "3"},
+                                   ClassSpec{.name = "哨戒艇", .move = 2, .standings = "3"},
+                                   ClassSpec{.name = "飛行艇", .move = 1, .standings = "3", .flying = true},
+                                   ClassSpec{.name = "機雷原", .move = 0, .standings = "3"},
+                                   ClassSpec{.name = "戦闘機", .move = 3, .standings = "3", .flying = true},
+                                   ClassSpec{.name = "雷撃機", .move = 2, .standings = "3", .flying = true},
                                });
     g.PlacementMode = false;
     g.PlayerTurn = false;

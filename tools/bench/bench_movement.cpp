@@ -12,7 +12,7 @@
 #include "game/game.h"
 #include "game/movement.h"
 #include "game/placement.h"
-#include "tests/everypath.h"
+#include "support/everypath.h"
 
 #include <algorithm>
 #include <chrono>
