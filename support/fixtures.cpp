@@ -120,7 +120,7 @@ void placePieces(Game& g, const Picture& pieces, const ClassList& classes) {
             if (pieces.at(x, y) != '.') g.BanKoma(x, y) = pieceCode(classes, pieces.at(x, y));
 }
 
-void placePieces(Game& g, const std::vector<PieceAt>& pieces, const ClassList& classes) {
+void placeAt(Game& g, const std::vector<PieceAt>& pieces, const ClassList& classes) {
     for (const PieceAt& p : pieces) g.BanKoma(p.x, p.y) = pieceCode(classes, p.letter);
 }
 

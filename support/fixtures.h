@@ -87,9 +87,9 @@ Game makeGame(const Picture& terrain, const ClassList& classes);
 // The same with the pieces of a pieces picture of the same size on it.
 Game makeGame(const Picture& terrain, const Picture& pieces, const ClassList& classes);
 
-// Puts the pieces of a pieces picture, or of a list, on the board. Empty cells of the
-// picture are left as they were.
+// Puts the pieces of a pieces picture on the board; its empty cells are left as they were.
 void placePieces(Game& g, const Picture& pieces, const ClassList& classes);
-void placePieces(Game& g, const std::vector<PieceAt>& pieces, const ClassList& classes);
+// Puts each listed piece on its cell.
+void placeAt(Game& g, const std::vector<PieceAt>& pieces, const ClassList& classes);
 
 } // namespace tv::testing
