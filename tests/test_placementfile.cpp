@@ -5,11 +5,11 @@
 #include "game/texts.h"
 #include "support/fixtures.h"
 #include "support/scriptedfrontend.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,12 +78,7 @@ class DialogFrontend : public ScriptedFrontend {
 
 class PlacementFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tv_pfile_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_TRUE(fs::is_directory(dir)); }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
     static void spit(const std::string& p, const std::string& bytes) {
@@ -105,7 +100,8 @@ class PlacementFile : public ::testing::Test {
         LoadPlacementFile(g, fe);
     }
 
-    fs::path dir;
+    tv::testing::TempFolder tmp{"tv_pfile"};
+    const fs::path dir = tmp.path();
     DialogFrontend fe;
 };
 
