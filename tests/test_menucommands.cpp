@@ -6,6 +6,7 @@
 #include "game/standings.h"
 #include "support/fixtures.h"
 #include "support/scriptedfrontend.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -195,18 +196,15 @@ namespace fs = std::filesystem;
 class DefinitionMenu : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / "tv-definition-menu";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         write("easy2.ini", "[Taravelle]\r\n[Ban]\r\nMaxX=5\r\nMaxY=5\r\n[Koma]\r\nClass=1\r\n[Koma1]\r\npNumber=2\r\n");
         write("a.INF", "[Taravelle]\r\n[Ban]\r\nMaxX=abc\r\n");
         write("c.txt", "");
     }
-    void TearDown() override { fs::remove_all(dir); }
     void write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
     }
-    fs::path dir;
+    testing::TempFolder tmp{"tv-definition-menu"};
+    const fs::path dir = tmp.path();
 };
 
 TEST_F(DefinitionMenu, TheStandardSetFirstThenOneEntryPerFileAndApplyingAChoice) {

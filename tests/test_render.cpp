@@ -3,6 +3,7 @@
 #include "game/texts.h"
 #include "support/fixtures.h"
 #include "support/scriptedfrontend.h"
+#include "support/tempfolder.h"
 #include "ui/render.h"
 
 #include <gtest/gtest.h>
@@ -263,9 +264,9 @@ TEST(Render, MissingPicturesAreReportedAndStandInsKeepTheGameRunning) {
 }
 
 TEST(Render, PicturesThatAreNoFileOrTooLargeAreRefusedWithoutWaiting) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tv_pictures_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const std::filesystem::path dir = tmpl;
+    const testing::TempFolder tmp("tv_pictures");
+    const std::filesystem::path dir = tmp.path();
+    ASSERT_TRUE(std::filesystem::is_directory(dir));
     ASSERT_TRUE(sheet(3).save(QString::fromStdString((dir / "good.bmp").string()), "BMP"));
     ASSERT_EQ(::mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir / "zero.bmp");
@@ -296,7 +297,6 @@ TEST(Render, PicturesThatAreNoFileOrTooLargeAreRefusedWithoutWaiting) {
         EXPECT_EQ(f.r.KomaBmp.size(), QSize(3 * S, 4 * S)); // the stand-in
         EXPECT_EQ(f.r.BanBmp.size(), sheet(3).size());      // the good picture
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Blit, RasterOpsAndClipping) {
