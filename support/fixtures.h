@@ -38,10 +38,10 @@
 namespace tv::testing {
 
 struct ClassSpec {
-    std::string name;
+    std::string name{};
     char letter = 0; // its upper-case letter in pieces pictures; 0 for a class never drawn
     std::int32_t move = 1;
-    std::string standings; // digits for defender classes 0..n; missing positions are 0
+    std::string standings{}; // digits for defender classes 0..n; missing positions are 0
     bool flying = false, landing = false, undersea = false, tank = false, hikouki = false;
     std::int32_t pNumber = 0, eNumber = 0;
 };
