@@ -14,8 +14,8 @@
 //   Z  land in the player's zone              w  sea in the player's zone with his homeland mark
 //   ^  the computer's homeland mark on sea    v  the player's homeland mark on sea
 //
-// (The zones are where each side places its fleet. A homeland mark without land is still
-// sea: only a coast lets a transport land.)
+// (The zones are where each side places its fleet. Land stops ships; a coast also lets
+// transports ashore, while a homeland mark on a sea cell changes nothing for moving.)
 //
 // A pieces picture of the same size puts pieces on the board: '.' is an empty cell, and
 // each class has a letter. The upper-case letter is a player's piece of that class, the
