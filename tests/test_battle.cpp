@@ -1,7 +1,7 @@
 // Battles, move reports, markers, refusals and hand placement.
-#include "fixtures.h"
 #include "game/battle.h"
-#include "game/scriptedfrontend.h"
+#include "support/fixtures.h"
+#include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,10 @@ const std::string Sep = "+--------------------+";
 // the table should not hold.
 Game fleet() {
     Game g = makeGame({".....", ".....", ".....", ".....", ".....", ".....", "....."},
-                      {ClassSpec{"戦艦", 2, "32010"}, ClassSpec{"攻撃機", 3, "31200", true},
-                       ClassSpec{"潜水艦", 1, "31020", false, false, true}, ClassSpec{"謎", 1, "77777"}});
+                      {ClassSpec{.name = "戦艦", .move = 2, .standings = "32010"},
+                       ClassSpec{.name = "攻撃機", .move = 3, .standings = "31200", .flying = true},
+                       ClassSpec{.name = "潜水艦", .move = 1, .standings = "31020", .undersea = true},
+                       ClassSpec{.name = "謎", .move = 1, .standings = "77777"}});
     g.PlacementMode = false;
     // Two bystanders keep the game going after the move under test.
     g.BanKoma(5, 7) = 1;

@@ -2,6 +2,7 @@
 // with one temporary name per target.
 #include "data/files.h"
 #include "data/ini.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,12 +26,7 @@ namespace {
 
 class Replace : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tv_files_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_TRUE(fs::is_directory(dir)); }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
     static void put(const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
@@ -49,7 +44,8 @@ class Replace : public ::testing::Test {
     }
     std::vector<std::string> listing() const { return listing(dir); }
 
-    fs::path dir;
+    tv::testing::TempFolder tmp{"tv_files"};
+    const fs::path dir = tmp.path();
 };
 
 TEST_F(Replace, WritesThroughLinksToTheirFinalTargetAndKeepsTheLinks) {

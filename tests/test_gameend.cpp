@@ -1,10 +1,10 @@
 // The end-of-game test: its five rules, their order, and the new game that follows.
 #include "control/gamestart.h"
-#include "fixtures.h"
 #include "game/battle.h"
 #include "game/gameend.h"
 #include "game/placement.h"
-#include "game/scriptedfrontend.h"
+#include "support/fixtures.h"
+#include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,11 @@ using testing::makeGame;
 Game board() {
     Game g = makeGame({"EE.......", ".........", ".........", ".........", ".........", ".........", ".........",
                        ".........", "PP......."},
-                      {ClassSpec{"艦", 2, "3111113"}, ClassSpec{"輸送", 1, "3000000", false, true},
-                       ClassSpec{"機雷", 0, "0000000"}, ClassSpec{"跳", 0, "3000000", false, false, false, true},
-                       ClassSpec{"列", 0, "3000000", false, false, false, false, true}});
+                      {ClassSpec{.name = "艦", .move = 2, .standings = "3111113"},
+                       ClassSpec{.name = "輸送", .move = 1, .standings = "3000000", .landing = true},
+                       ClassSpec{.name = "機雷", .move = 0, .standings = "0000000"},
+                       ClassSpec{.name = "跳", .move = 0, .standings = "3000000", .tank = true},
+                       ClassSpec{.name = "列", .move = 0, .standings = "3000000", .hikouki = true}});
     g.PlacementMode = false;
     return g;
 }
@@ -119,7 +121,7 @@ TEST(CheckGameEnd, DefenderThatHoldsOnThePlayersHomelandDecides) {
 TEST(CheckGameEnd, ShortBoardKeepsTheMiddleRowAtSix) {
     // On a board of 5 rows no player piece stands below row 6, so only the computer's
     // pieces can break the draw.
-    Game g = makeGame({"...", "...", "...", "...", "..."}, {ClassSpec{"艦", 1, "31"}});
+    Game g = makeGame({"...", "...", "...", "...", "..."}, {ClassSpec{.name = "艦", .move = 1, .standings = "31"}});
     g.PlacementMode = false;
     ScriptedFrontend fe;
     g.BanKoma(1, 5) = 1;
@@ -167,9 +169,9 @@ TEST(EndIfStuck, AGameStartedWithThePlayerWalledInEndsAtOnceWhenHeMovesFirst) {
     // second, he is not asked until his turn comes.
     for (bool playerFirst : {true, false}) {
         SCOPED_TRACE(playerFirst ? "first" : "second");
-        Game g =
-            makeGame({"eee", "...", "...", "###", "..#"},
-                     {ClassSpec{"艦", 1, "31", false, false, false, false, false, 0, 1}, ClassSpec{"機雷", 0, "00"}});
+        Game g = makeGame({"eee", "...", "...", "###", "..#"},
+                          {ClassSpec{.name = "艦", .move = 1, .standings = "31", .eNumber = 1},
+                           ClassSpec{.name = "機雷", .move = 0, .standings = "00"}});
         ScriptedFrontend fe;
         g.Rnd = Lcg24(3);
         g.BanKoma(2, 5) = 1;

@@ -3,12 +3,12 @@
 #include "data/cp932.h"
 #include "data/files.h"
 #include "data/ini.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -25,12 +25,7 @@ const std::string ReadFixture = std::string(TV_TEST_DATA) + "/ini/read.ini";
 // A fresh folder per test, removed afterwards.
 class IniFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tv_ini_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_TRUE(fs::is_directory(dir)); }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
@@ -48,7 +43,8 @@ class IniFiles : public ::testing::Test {
         return names;
     }
 
-    fs::path dir;
+    tv::testing::TempFolder tmp{"tv_ini"};
+    const fs::path dir = tmp.path();
 };
 
 std::string repeat(const std::string& s, int n) {

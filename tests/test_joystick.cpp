@@ -1,10 +1,10 @@
 // The joystick: what a capture result says, how one poll moves the cursor over the board
 // and the hand, how the two buttons act once per press, and the SDL2 device behind it.
-#include "fixtures.h"
 #include "game/game.h"
 #include "game/joystick.h"
-#include "game/scriptedfrontend.h"
 #include "game/texts.h"
+#include "support/fixtures.h"
+#include "support/scriptedfrontend.h"
 #include "ui/sdljoystick.h"
 
 #include <SDL.h>
@@ -26,7 +26,8 @@ constexpr std::uint32_t B1 = 1, B2 = 2; // button bits
 Game joyGame(int w, int h, bool placement) {
     std::vector<std::string> rows;
     for (int y = 1; y <= h; ++y) rows.emplace_back(static_cast<std::size_t>(w), y > h - 2 ? 'p' : '.');
-    Game g = testing::makeGame(rows, {{"駆逐艦", 1, "33"}, {"潜水艦", 1, "33"}});
+    Game g = testing::makeGame(
+        rows, {{.name = "駆逐艦", .move = 1, .standings = "33"}, {.name = "潜水艦", .move = 1, .standings = "33"}});
     g.PlacementMode = placement;
     g.PlayerTurn = true;
     g.JoyX = 1;

@@ -4,10 +4,10 @@
 #include "data/cp932.h"
 #include "data/komadef.h"
 #include "game/texts.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -21,12 +21,7 @@ const std::string GoodFixture = std::string(TV_TEST_DATA) + "/komadef/good.ini";
 
 class DefinitionFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tv_komadef_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_TRUE(fs::is_directory(dir)); }
 
     // Writes a definition file given in UTF-8 as CP932, the way such files are stored.
     std::string write(const std::string& name, const std::string& utf8) const {
@@ -37,7 +32,8 @@ class DefinitionFiles : public ::testing::Test {
         return p;
     }
 
-    fs::path dir;
+    tv::testing::TempFolder tmp{"tv_komadef"};
+    const fs::path dir = tmp.path();
 };
 
 // Every ring cell of a grid reads 0.

@@ -4,9 +4,10 @@
 #include "control/startup.h"
 #include "data/ini.h"
 #include "data/settings.h"
-#include "fixtures.h"
-#include "game/scriptedfrontend.h"
 #include "game/standings.h"
+#include "support/fixtures.h"
+#include "support/scriptedfrontend.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,9 @@ using testing::makeGame;
 
 Game board() {
     Game g =
-        makeGame({"eeee", "....", "....", "pppp"}, {ClassSpec{"艦", 1, "311", false, false, false, false, false, 2, 2},
-                                                    ClassSpec{"機", 2, "301", true, false, false, false, false, 1, 1}});
+        makeGame({"eeee", "....", "....", "pppp"},
+                 {ClassSpec{.name = "艦", .move = 1, .standings = "311", .pNumber = 2, .eNumber = 2},
+                  ClassSpec{.name = "機", .move = 2, .standings = "301", .flying = true, .pNumber = 1, .eNumber = 1}});
     g.OkiCount = 3;
     g.OkiList = {1, 1, 2, 0};
     return g;
@@ -195,18 +197,15 @@ namespace fs = std::filesystem;
 class DefinitionMenu : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / "tv-definition-menu";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         write("easy2.ini", "[Taravelle]\r\n[Ban]\r\nMaxX=5\r\nMaxY=5\r\n[Koma]\r\nClass=1\r\n[Koma1]\r\npNumber=2\r\n");
         write("a.INF", "[Taravelle]\r\n[Ban]\r\nMaxX=abc\r\n");
         write("c.txt", "");
     }
-    void TearDown() override { fs::remove_all(dir); }
     void write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
     }
-    fs::path dir;
+    testing::TempFolder tmp{"tv-definition-menu"};
+    const fs::path dir = tmp.path();
 };
 
 TEST_F(DefinitionMenu, TheStandardSetFirstThenOneEntryPerFileAndApplyingAChoice) {

@@ -3,15 +3,15 @@
 #include "control/startup.h"
 #include "data/migration.h"
 #include "data/settings.h"
-#include "game/scriptedfrontend.h"
 #include "game/texts.h"
+#include "support/scriptedfrontend.h"
+#include "support/tempfolder.h"
 #include "ui/qsettingsstore.h"
 
 #include <gtest/gtest.h>
 
 #include <QSettings>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,13 +36,9 @@ std::string slurp(const fs::path& p) {
 
 class TempDir : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tv_migr_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    void SetUp() override { ASSERT_TRUE(fs::is_directory(dir)); }
+    tv::testing::TempFolder tmp{"tv_migr"};
+    const fs::path dir = tmp.path();
 };
 
 class Migration : public TempDir {

@@ -1,8 +1,9 @@
 // The movement rules: one step onto a cell, the reach of a piece, the extra targets of
 // tanks and column flyers, selection for either side, in placement and from the hand.
-#include "everypath.h"
 #include "game/game.h"
 #include "game/movement.h"
+#include "support/everypath.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,90 +16,37 @@
 namespace tv {
 namespace {
 
-// Piece letters of the fixture boards: upper case is the player's piece of that class,
-// lower case the computer's, '.' an empty cell.
-//   S ship (Move 2)   U submarine (Undersea, 2)   T transport (Landing, 2)
-//   A aircraft (Flying, 3)   K tank (Tank, 1)   H column flyer (Hikouki, 1)   F fort (Move 0)
-constexpr std::string_view kLetters = "SUTAKHF";
+using testing::Picture;
 
-Game makeGame(int maxX, int maxY) {
-    KomaDefinition def;
-    def.MaxX = maxX;
-    def.MaxY = maxY;
-    def.Class = static_cast<int>(kLetters.size());
-    def.KomaTable.resize(kLetters.size() + 1);
-    for (KomaInfo& k : def.KomaTable) k.Standings.assign(kLetters.size() + 1, Advance);
-    const int moves[] = {0, 2, 2, 2, 3, 1, 1, 0};
-    for (std::size_t k = 0; k < def.KomaTable.size(); ++k) def.KomaTable[k].Move = moves[k];
-    def.KomaTable[2].Undersea = true;
-    def.KomaTable[3].Landing = true;
-    def.KomaTable[4].Flying = true;
-    def.KomaTable[5].Tank = true;
-    def.KomaTable[6].Hikouki = true;
-    Game g;
-    g.adoptDefinition(std::move(def));
+// The classes of the boards below (see support/fixtures.h for the pictures). Every class
+// advances onto any cell it may enter.
+const testing::ClassList kClasses = {
+    {.name = "ship", .letter = 'S', .move = 2, .standings = "33333333"},
+    {.name = "submarine", .letter = 'U', .move = 2, .standings = "33333333", .undersea = true},
+    {.name = "transport", .letter = 'T', .move = 2, .standings = "33333333", .landing = true},
+    {.name = "aircraft", .letter = 'A', .move = 3, .standings = "33333333", .flying = true},
+    {.name = "tank", .letter = 'K', .move = 1, .standings = "33333333", .tank = true},
+    {.name = "column flyer", .letter = 'H', .move = 1, .standings = "33333333", .hikouki = true},
+    {.name = "fort", .letter = 'F', .move = 0, .standings = "33333333"},
+};
+
+// A board in the game phase, before either side has the turn.
+Game inPlay(Game g) {
+    g.PlacementMode = false;
+    g.PlayerTurn = false;
     return g;
 }
 
-std::vector<std::string> rowsOf(std::string_view picture) {
-    std::vector<std::string> rows(1);
-    for (char c : picture) {
-        if (c == '/')
-            rows.emplace_back();
-        else
-            rows.back() += c;
-    }
-    return rows;
-}
-
-std::int32_t terrainOf(char c) {
-    switch (c) {
-    case '.': return 0;
-    case '#': return Land;
-    case 'E': return Land | EnemyHome;  // the computer's coast
-    case 'P': return Land | PlayerHome; // the player's coast
-    case 'e': return EnemyHome;         // a homeland bit on open sea
-    case 'p': return PlayerHome;
-    case 'z': return PlayerZone;
-    case 'Z': return PlayerZone | Land;
-    case 'w': return PlayerZone | PlayerHome;
-    case 'y': return EnemyZone;
-    }
-    ADD_FAILURE() << "unknown terrain letter " << c;
-    return 0;
-}
-
-KomaCode codeOf(char c) {
-    if (c == '.') return 0;
-    const bool computer = c >= 'a' && c <= 'z';
-    const char upper = computer ? static_cast<char>(c - 'a' + 'A') : c;
-    const auto k = kLetters.find(upper);
-    if (k == std::string_view::npos) {
-        ADD_FAILURE() << "unknown piece letter " << c;
-        return 0;
-    }
-    return static_cast<KomaCode>(k + 1) + (computer ? EnemyFlag : 0);
-}
-
-// A board from two pictures, rows top to bottom separated by '/'; the pieces picture
-// gives the size and an empty terrain picture means open sea everywhere.
+// A board from a terrain and a pieces picture; an empty terrain picture means open sea
+// everywhere.
 Game board(std::string_view terrain, std::string_view pieces) {
-    const auto pieceRows = rowsOf(pieces);
-    const auto terrainRows = terrain.empty() ? std::vector<std::string>{} : rowsOf(terrain);
-    Game g = makeGame(static_cast<int>(pieceRows[0].size()), static_cast<int>(pieceRows.size()));
-    for (int y = 1; y <= g.MaxY; ++y) {
-        const std::string& row = pieceRows[static_cast<std::size_t>(y - 1)];
-        EXPECT_EQ(static_cast<int>(row.size()), g.MaxX) << "ragged pieces picture " << pieces;
-        for (int x = 1; x <= g.MaxX && x <= static_cast<int>(row.size()); ++x)
-            g.BanKoma(x, y) = codeOf(row[static_cast<std::size_t>(x - 1)]);
-        if (terrainRows.empty()) continue;
-        const std::string& trow = terrainRows.at(static_cast<std::size_t>(y - 1));
-        EXPECT_EQ(static_cast<int>(trow.size()), g.MaxX) << "ragged terrain picture " << terrain;
-        for (int x = 1; x <= g.MaxX && x <= static_cast<int>(trow.size()); ++x)
-            g.AreaMap(x, y) = terrainOf(trow[static_cast<std::size_t>(x - 1)]);
-    }
-    return g;
+    const Picture p(pieces);
+    return inPlay(
+        testing::makeGame(terrain.empty() ? testing::openSea(p.width(), p.height()) : Picture(terrain), p, kClasses));
 }
+
+// Open sea of this size, with no piece on it.
+Game seaOf(int maxX, int maxY) { return inPlay(testing::makeGame(testing::openSea(maxX, maxY), kClasses)); }
 
 // The marks on the playing cells as a picture: '*' marked, '.' not.
 std::string marks(const Game& g) {
@@ -144,8 +92,8 @@ TEST(CanEnter, TerrainAbilitiesAndOccupant) {
         {'.', '.', false, false, true, true},  // open sea
         {'.', 'S', false, false, true, false}, // own piece: may be entered, never marked
         {'.', 's', false, false, true, true},  // enemy piece: an attack
-        {'e', '.', false, false, true, true},  // a homeland bit without land is sea
-        {'p', '.', false, false, true, true},   {'#', '.', false, false, false, false}, // plain land stops ships...
+        {'^', '.', false, false, true, true},  // a homeland mark without land is sea
+        {'v', '.', false, false, true, true},   {'#', '.', false, false, false, false}, // plain land stops ships...
         {'#', '.', false, true, false, false},                                          // ...and transports
         {'#', '.', true, false, true, true},                                            // but not aircraft
         {'#', 's', false, false, false, false}, // an enemy out of reach is not marked
@@ -193,12 +141,12 @@ TEST(MarkZone, MarksFreeCellsCarryingEveryBitOfTheMask) {
         const char* marks;
     };
     const Case cases[] = {
-        {"player zone", "yyy/.../zZw", ".s./.../...", PlayerZone, ".../.../***"},
-        {"occupied cells stay unmarked", "yyy/.../zZw", ".../.../S.s", PlayerZone, ".../.../.*."},
-        {"zone fully occupied", "yyy/.../zzz", ".../.../SUs", PlayerZone, ".../.../..."},
-        {"computer zone", "yyy/.../zZw", "..s/.../...", EnemyZone, "**./.../..."},
-        {"both bits needed", "yyy/.../zZw", ".../.../...", PlayerZone | PlayerHome, ".../.../..*"},
-        {"land bit with zone bit", "yyy/.../zZw", ".../.../...", PlayerZone | Land, ".../.../.*."},
+        {"player zone", "eee/.../pZw", ".s./.../...", PlayerZone, ".../.../***"},
+        {"occupied cells stay unmarked", "eee/.../pZw", ".../.../S.s", PlayerZone, ".../.../.*."},
+        {"zone fully occupied", "eee/.../ppp", ".../.../SUs", PlayerZone, ".../.../..."},
+        {"computer zone", "eee/.../pZw", "..s/.../...", EnemyZone, "**./.../..."},
+        {"both bits needed", "eee/.../pZw", ".../.../...", PlayerZone | PlayerHome, ".../.../..*"},
+        {"land bit with zone bit", "eee/.../pZw", ".../.../...", PlayerZone | Land, ".../.../.*."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,7 +223,7 @@ TEST(SelectKoma, BlockingAndPassingThrough) {
 TEST(SelectKoma, TerrainOfEachStep) {
     const SelectCase cases[] = {
         {"ship: plain land and coast refuse", "#.E", ".S.", 2, 1, false, "..."},
-        {"ship: homeland bits on sea are sea", "e.p", ".S.", 2, 1, false, "*.*"},
+        {"ship: homeland marks on sea are sea", "^.v", ".S.", 2, 1, false, "*.*"},
         {"ship: land blocks the way on", ".#...", "..S..", 3, 1, false, "...**"},
         {"ship: enemy on plain land is out of reach", "#..", "sS.", 2, 1, false, "..*"},
         {"transport: enemy coast only", "#.E", ".T.", 2, 1, false, "..*"},
@@ -339,8 +287,8 @@ TEST(SelectKoma, NothingChangesWithoutAPieceToSelect) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Game g = board("zzz/zzz", ".s./.S.");
-        g.BanKoma(0, 0) = codeOf('S'); // the last defender of an outcome look-up
+        Game g = board("ppp/ppp", ".s./.S.");
+        g.BanKoma(0, 0) = testing::pieceCode(kClasses, 'S'); // the last defender of an outcome look-up
         g.PlacementMode = c.placement;
         g.Selecting = true;
         g.SelX = 2;
@@ -392,7 +340,7 @@ TEST(SelectKoma, ComputerSelectionLeavesOddCodesAlone) {
 TEST(SelectKoma, PlacementMarksFreeZoneCells) {
     for (bool asEnemy : {false, true}) {
         SCOPED_TRACE(asEnemy ? "for the computer" : "for the player");
-        Game g = board("yyyy/zz../zzZz", "s.../.S../..T.");
+        Game g = board("eeee/pp../ppZp", "s.../.S../..T.");
         g.PlacementMode = true;
         staleMarks(g);
         g.CurX = 2;
@@ -426,7 +374,7 @@ TEST(SelectOki, PicksUpOnlyFromAFilledSlot) {
         for (bool selectingBefore : {false, true}) {
             SCOPED_TRACE(::testing::Message()
                          << "slot " << c.handX << "," << c.handY << " selecting before " << selectingBefore);
-            Game g = board("..../zz../zzzz", "s.../..../.S..");
+            Game g = board("..../pp../pppp", "s.../..../.S..");
             g.OkiList = {1, 3, -2, 0};
             g.OkiCount = 2;
             g.MoveMap(4, 1) = 1; // marks of an earlier selection
@@ -475,20 +423,20 @@ TEST(SpreadMove, MatchesFollowingEveryPath) {
 
     int casesWithMarks = 0;
     for (int n = 0; n < kCases; ++n) {
-        Game g = makeGame(between(1, 12), between(1, 12));
+        Game g = seaOf(between(1, 12), between(1, 12));
         for (int y = 1; y <= g.MaxY; ++y) {
             for (int x = 1; x <= g.MaxX; ++x) {
                 g.AreaMap(x, y) = (chance(0.35) ? Land : 0) | (chance(0.15) ? EnemyHome : 0) |
                                   (chance(0.15) ? PlayerHome : 0) | (chance(0.2) ? PlayerZone : 0) |
                                   (chance(0.2) ? EnemyZone : 0);
                 if (chance(0.45)) {
-                    const int k = between(1, static_cast<int>(kLetters.size()));
+                    const int k = between(1, static_cast<int>(kClasses.size()));
                     g.BanKoma(x, y) = k + (chance(0.5) ? EnemyFlag : 0);
                 }
             }
         }
         const int x = between(1, g.MaxX), y = between(1, g.MaxY);
-        g.BanKoma(x, y) = between(1, static_cast<int>(kLetters.size())); // the mover
+        g.BanKoma(x, y) = between(1, static_cast<int>(kClasses.size())); // the mover
         const std::int32_t range = between(0, 6);
         const bool flying = chance(0.3), landing = chance(0.4);
 

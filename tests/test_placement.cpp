@@ -2,10 +2,10 @@
 #include "control/menucommands.h"
 #include "control/placementfilecommands.h"
 #include "data/placementfile.h"
-#include "fixtures.h"
 #include "game/movement.h"
 #include "game/placement.h"
-#include "game/scriptedfrontend.h"
+#include "support/fixtures.h"
+#include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ using testing::makeGame;
 // 4 and 5 (with land at (1,5)).
 Game board(int pShips = 2, int pSubs = 1, int eShips = 2) {
     return makeGame({"eee#", "eeee", "....", "pppp", "#ppp"},
-                    {ClassSpec{"艦", 1, "311", false, false, false, false, false, pShips, eShips},
-                     ClassSpec{"潜", 1, "311", false, false, true, false, false, pSubs, 0}});
+                    {ClassSpec{.name = "艦", .move = 1, .standings = "311", .pNumber = pShips, .eNumber = eShips},
+                     ClassSpec{.name = "潜", .move = 1, .standings = "311", .undersea = true, .pNumber = pSubs}});
 }
 
 // The draw that lands on column x (or row y) of a board of n cells: the middle of the

@@ -2,15 +2,15 @@
 // without leaving half a file, the dialogs' proposed name and the error box.
 #include "control/placementfilecommands.h"
 #include "data/placementfile.h"
-#include "fixtures.h"
 #include "game/placement.h"
-#include "game/scriptedfrontend.h"
 #include "game/texts.h"
+#include "support/fixtures.h"
+#include "support/scriptedfrontend.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,8 +34,8 @@ Game board11(const std::vector<Cell>& cells = {}) {
     std::vector<std::string> rows(11, "...........");
     rows[0] = rows[1] = "eeeeeeeeeee";
     rows[9] = rows[10] = "ppppppppppp";
-    Game g = makeGame(rows, {ClassSpec{"艦", 1, "3", false, false, false, false, false, 2, 2},
-                             ClassSpec{"潜", 1, "3", false, false, true, false, false, 1, 0}});
+    Game g = makeGame(rows, {ClassSpec{.name = "艦", .move = 1, .standings = "3", .pNumber = 2, .eNumber = 2},
+                             ClassSpec{.name = "潜", .move = 1, .standings = "3", .undersea = true, .pNumber = 1}});
     g.OkiCount = BuildKomaList(g, g.OkiList, true);
     g.ComDlgFile = text::PlacementFileName;
     for (const Cell& c : cells) g.BanKoma(c.x, c.y) = c.code;
@@ -79,12 +79,7 @@ class DialogFrontend : public ScriptedFrontend {
 
 class PlacementFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tv_pfile_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_TRUE(fs::is_directory(dir)); }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
     static void spit(const std::string& p, const std::string& bytes) {
@@ -106,7 +101,8 @@ class PlacementFile : public ::testing::Test {
         LoadPlacementFile(g, fe);
     }
 
-    fs::path dir;
+    tv::testing::TempFolder tmp{"tv_pfile"};
+    const fs::path dir = tmp.path();
     DialogFrontend fe;
 };
 
@@ -127,9 +123,10 @@ TEST_F(PlacementFile, DefaultBoardIs484BytesStoredColumnByColumnLittleEndian) {
 TEST_F(PlacementFile, RecordsFollowTheCurrentBoardShape) {
     // 4 x 3 and 3 x 4 boards take files of the same length; record i is always the i-th
     // cell column by column of the board it is loaded into.
-    Game wide = makeGame({"....", "....", "...."}, {ClassSpec{"艦", 1, "3", false, false, false, false, false, 12, 0}});
+    Game wide =
+        makeGame({"....", "....", "...."}, {ClassSpec{.name = "艦", .move = 1, .standings = "3", .pNumber = 12}});
     Game tall =
-        makeGame({"...", "...", "...", "..."}, {ClassSpec{"艦", 1, "3", false, false, false, false, false, 12, 0}});
+        makeGame({"...", "...", "...", "..."}, {ClassSpec{.name = "艦", .move = 1, .standings = "3", .pNumber = 12}});
     wide.BanKoma(1, 3) = 1; // record 2
     wide.BanKoma(2, 1) = 1; // record 3
     std::string bytes = encodePlacement(wide);

@@ -1,9 +1,10 @@
 // Composing the board and the hand: blit order, raster operations, boxes and outlines,
 // checked on the pixels of a small synthetic sprite sheet.
-#include "fixtures.h"
 #include "game/battle.h"
-#include "game/scriptedfrontend.h"
 #include "game/texts.h"
+#include "support/fixtures.h"
+#include "support/scriptedfrontend.h"
+#include "support/tempfolder.h"
 #include "ui/render.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,8 @@ struct Fixture {
     BoardRenderer r;
     Fixture() {
         // 4 x 3 board; class 1 beats class 2, class 2 beats nothing.
-        g = makeGame({"....", "....", "...."}, {ClassSpec{"A", 1, "301"}, ClassSpec{"B", 1, "300"}});
+        g = makeGame({"....", "....", "...."}, {ClassSpec{.name = "A", .move = 1, .standings = "301"},
+                                                ClassSpec{.name = "B", .move = 1, .standings = "300"}});
         g.XSize = g.YSize = S;
         g.PlacementMode = false;
         g.JoyInHand = true; // keep the joystick's board cursor out of the way
@@ -264,9 +266,9 @@ TEST(Render, MissingPicturesAreReportedAndStandInsKeepTheGameRunning) {
 }
 
 TEST(Render, PicturesThatAreNoFileOrTooLargeAreRefusedWithoutWaiting) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tv_pictures_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const std::filesystem::path dir = tmpl;
+    const testing::TempFolder tmp("tv_pictures");
+    const std::filesystem::path dir = tmp.path();
+    ASSERT_TRUE(std::filesystem::is_directory(dir));
     ASSERT_TRUE(sheet(3).save(QString::fromStdString((dir / "good.bmp").string()), "BMP"));
     ASSERT_EQ(::mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir / "zero.bmp");
@@ -297,7 +299,6 @@ TEST(Render, PicturesThatAreNoFileOrTooLargeAreRefusedWithoutWaiting) {
         EXPECT_EQ(f.r.KomaBmp.size(), QSize(3 * S, 4 * S)); // the stand-in
         EXPECT_EQ(f.r.BanBmp.size(), sheet(3).size());      // the good picture
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Blit, RasterOpsAndClipping) {

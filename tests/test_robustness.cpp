@@ -8,7 +8,8 @@
 #include "game/input.h"
 #include "game/turnloop.h"
 #include "opponent/think.h"
-#include "tools/cli/headlessfrontend.h"
+#include "support/headlessfrontend.h"
+#include "support/tempfolder.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -60,7 +61,8 @@ void expectConsistent(const Game& g, const std::string& where) {
 }
 
 TEST(Robustness, RandomDefinitionsAndRandomSessions) {
-    const fs::path dir = fs::temp_directory_path() / "tv-robustness";
+    const testing::TempFolder tmp("tv-robustness");
+    const fs::path dir = tmp.path();
     const char* arrays[] = {"MenuFile", "MenuConn", "MenuConf", "MenuMain", "MenuInf"};
     const std::string answers[] = {"OK",
                                    "Cancel",
@@ -86,7 +88,7 @@ TEST(Robustness, RandomDefinitionsAndRandomSessions) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         std::mt19937 rng(seed);
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        fs::remove_all(dir);
+        fs::remove_all(dir); // each session starts from an empty folder
         fs::create_directories(dir);
         std::ofstream(dir / "easy2.ini", std::ios::binary) << randomDefinition(rng);
         std::ofstream(dir / "other.inf", std::ios::binary) << randomDefinition(rng);
@@ -124,7 +126,6 @@ TEST(Robustness, RandomDefinitionsAndRandomSessions) {
         }
     }
     fs::current_path(before);
-    fs::remove_all(dir);
     EXPECT_GT(events, 40 * 60); // most sessions run their course rather than closing early
 }
 

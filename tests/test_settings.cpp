@@ -2,8 +2,9 @@
 #include "control/startup.h"
 #include "data/ini.h"
 #include "data/settings.h"
-#include "game/scriptedfrontend.h"
 #include "game/texts.h"
+#include "support/scriptedfrontend.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,6 @@ void spit(const fs::path& p, const std::string& bytes) {
 // A fresh program folder per test.
 class Settings : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tv-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     StartupOptions options(const std::string& commandLine = "") const {
         return {dir.string(), "taravelle", commandLine, 7};
     }
@@ -53,7 +46,8 @@ class Settings : public ::testing::Test {
                              extra);
     }
 
-    fs::path dir;
+    testing::TempFolder tmp{"tv-settings"};
+    const fs::path dir = tmp.path();
     Game game;
     ScriptedFrontend frontend;
 };

@@ -1,11 +1,11 @@
 // The computer opponent's phase machine: the tick, the candidate table, the capture
 // rules, the aircraft, hunters and transports, and the random advance.
-#include "fixtures.h"
 #include "game/placement.h"
-#include "game/scriptedfrontend.h"
 #include "game/texts.h"
 #include "opponent/think.h"
 #include "opponent/thinkshared.h"
+#include "support/fixtures.h"
+#include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,7 @@
 namespace tv {
 namespace {
 
-using testing::ClassSpec;
-using testing::makeGame;
+using testing::PieceAt;
 
 // Classes numbered as their picture columns, so a class number is also its Refer.
 enum Kind : int {
@@ -40,42 +39,34 @@ enum Kind : int {
     Fighter,
     Bomber,
 };
-// The letter of class k is Letters[k - 1]: upper case a player's piece, lower case the
-// computer's.
-const std::string Letters = "TUCVRDKSPHMFB";
 
-KomaCode codeOf(char letter) {
-    const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    const auto k = static_cast<KomaCode>(Letters.find(upper) + 1);
-    return std::islower(static_cast<unsigned char>(letter)) ? k + EnemyFlag : k;
-}
-
-struct At {
-    int x, y;
-    char piece;
+// The classes in the order of Kind, with their letters on the boards (see
+// support/fixtures.h): upper case a player's piece, lower case the computer's.
+const testing::ClassList kFleet = {
+    {.name = "輸送船", .letter = 'T', .move = 1, .standings = "3", .landing = true},
+    {.name = "潜水艦", .letter = 'U', .move = 1, .standings = "3", .undersea = true},
+    {.name = "主力艦", .letter = 'C', .move = 1, .standings = "3"},
+    {.name = "軽空母", .letter = 'V', .move = 1, .standings = "3"},
+    {.name = "巡洋艦", .letter = 'R', .move = 2, .standings = "3"},
+    {.name = "駆逐艦", .letter = 'D', .move = 2, .standings = "3"},
+    {.name = "魚雷艇", .letter = 'K', .move = 1, .standings = "3"},
+    {.name = "掃海艇", .letter = 'S', .move = 2, .standings = "3"},
+    {.name = "哨戒艇", .letter = 'P', .move = 2, .standings = "3"},
+    {.name = "飛行艇", .letter = 'H', .move = 1, .standings = "3", .flying = true},
+    {.name = "機雷原", .letter = 'M', .move = 0, .standings = "3"},
+    {.name = "戦闘機", .letter = 'F', .move = 3, .standings = "3", .flying = true},
+    {.name = "雷撃機", .letter = 'B', .move = 2, .standings = "3", .flying = true},
 };
 
-// A chart of the given terrain (see fixtures.h), on the computer's turn with its timer
-// running. Every class advances onto an empty cell and loses every attack until a test
-// says otherwise. A player's torpedo boat in the bottom-left corner keeps the game going
-// after the computer's move. A draw that no test scripted fails the test. `sea` is open
-// sea, 11 columns wide.
-Game fleetOn(const std::vector<std::string>& terrain, const std::vector<At>& pieces, bool anchor = true) {
-    Game g = makeGame(terrain, {
-                                   ClassSpec{"輸送船", 1, "3", false, true},
-                                   ClassSpec{"潜水艦", 1, "3", false, false, true},
-                                   ClassSpec{"主力艦", 1, "3"},
-                                   ClassSpec{"軽空母", 1, "3"},
-                                   ClassSpec{"巡洋艦", 2, "3"},
-                                   ClassSpec{"駆逐艦", 2, "3"},
-                                   ClassSpec{"魚雷艇", 1, "3"},
-                                   ClassSpec{"掃海艇", 2, "3"},
-                                   ClassSpec{"哨戒艇", 2, "3"},
-                                   ClassSpec{"飛行艇", 1, "3", true},
-                                   ClassSpec{"機雷原", 0, "3"},
-                                   ClassSpec{"戦闘機", 3, "3", true},
-                                   ClassSpec{"雷撃機", 2, "3", true},
-                               });
+KomaCode codeOf(char letter) { return testing::pieceCode(kFleet, letter); }
+
+// A chart of the given terrain, on the computer's turn with its timer running. Every
+// class advances onto an empty cell and loses every attack until a test says otherwise.
+// A player's torpedo boat in the bottom-left corner keeps the game going after the
+// computer's move. A draw that no test scripted fails the test. `sea` is open sea, 11
+// columns wide.
+Game fleetOn(const testing::Picture& terrain, const std::vector<PieceAt>& pieces, bool anchor = true) {
+    Game g = testing::makeGame(terrain, kFleet);
     g.PlacementMode = false;
     g.PlayerTurn = false;
     g.tmrThinkEnabled = true;
@@ -84,12 +75,12 @@ Game fleetOn(const std::vector<std::string>& terrain, const std::vector<At>& pie
         return 0.5f;
     };
     if (anchor) g.BanKoma(1, g.MaxY) = codeOf('K');
-    for (const At& p : pieces) g.BanKoma(p.x, p.y) = codeOf(p.piece);
+    testing::placeAt(g, pieces, kFleet);
     return g;
 }
 
-Game sea(const std::vector<At>& pieces, int rows = 11, bool anchor = true) {
-    return fleetOn(std::vector<std::string>(static_cast<std::size_t>(rows), std::string(11, '.')), pieces, anchor);
+Game sea(const std::vector<PieceAt>& pieces, int rows = 11, bool anchor = true) {
+    return fleetOn(testing::openSea(11, rows), pieces, anchor);
 }
 
 // The board grid with the look-up's scratch cell (0, 0) blanked: it keeps the last
@@ -293,7 +284,7 @@ TEST(ThinkCollect, ListsEveryComputerPieceWithThePiecesItCanReachAndBeat) {
 
 TEST(ThinkCollect, PiecesAndTargetsPastThirtyAreDropped) {
     {
-        std::vector<At> fleet;
+        std::vector<PieceAt> fleet;
         for (int i = 0; i < 31; ++i) fleet.push_back({i % 11 + 1, i / 11 + 1, 'k'});
         Game g = sea(fleet);
         thinkCollect(g);
@@ -302,7 +293,7 @@ TEST(ThinkCollect, PiecesAndTargetsPastThirtyAreDropped) {
         for (const CandInfo& c : g.Cand) EXPECT_FALSE(c.KomaX == 9 && c.KomaY == 3); // the 31st
     }
     {
-        std::vector<At> prey{{6, 2, 'f'}};
+        std::vector<PieceAt> prey{{6, 2, 'f'}};
         for (int y = 6; y <= 9; ++y)
             for (int x = 1; x <= 11; ++x) prey.push_back({x, y, 'K'}); // 44 of them
         Game g = sea(prey);
@@ -326,7 +317,7 @@ TEST(ThinkCapture, TheThreeRulesOfFallingStrictness) {
     // capital ship on (7, 5) can strike back at (6, 5) with the outcome given.
     struct Case {
         const char* name;
-        std::vector<At> pieces;
+        std::vector<PieceAt> pieces;
         std::optional<std::int32_t> capitalStrikes; // the capital ship's outcome against the destroyer
         int phase;                                  // the phase that captures; 0: none
         Cell target, from;
@@ -352,7 +343,7 @@ TEST(ThinkCapture, TheThreeRulesOfFallingStrictness) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<At> pieces = c.pieces;
+        std::vector<PieceAt> pieces = c.pieces;
         pieces.push_back({d.x, d.y, 'd'});
         Game g = sea(pieces);
         beats(g, Destroyer, TorpedoBoat, AttackerWins);
@@ -391,8 +382,7 @@ TEST(ThinkCapture, AnEntryLeftFromAnEndedGameIsNeverSelectedForTheComputer) {
     g.PlacementMode = false;
     g.PlayerTurn = false;
     g.tmrThinkEnabled = true;
-    for (const At& p : std::vector<At>{{1, 11, 'K'}, {3, 3, 'C'}, {3, 4, 'K'}, {6, 6, 'd'}, {6, 5, 'K'}})
-        g.BanKoma(p.x, p.y) = codeOf(p.piece);
+    testing::placeAt(g, {{1, 11, 'K'}, {3, 3, 'C'}, {3, 4, 'K'}, {6, 6, 'd'}, {6, 5, 'K'}}, kFleet);
     const Grid board = boardOf(g);
 
     tmrThink_Timer(g, fe); // phase 2 on the old table
@@ -513,7 +503,7 @@ TEST(ThinkAircraft, PreyOfTorpedoBombersAndFighters) {
     struct Case {
         const char* name;
         char aircraft;
-        std::vector<At> prey;
+        std::vector<PieceAt> prey;
         Cell aim;
     };
     const Case cases[] = {
@@ -528,7 +518,7 @@ TEST(ThinkAircraft, PreyOfTorpedoBombersAndFighters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<At> pieces = c.prey;
+        std::vector<PieceAt> pieces = c.prey;
         pieces.push_back({6, 7, c.aircraft});
         Game g = sea(pieces);
         g.KomaTable[Bomber].Move = 4;
@@ -630,7 +620,7 @@ Cell runHuntersAndTransports(Game& g) {
 TEST(ThinkHunters, SweepersAndPatrolBoatsGoForMinefieldsOffTheEdgeRows) {
     struct Case {
         const char* name;
-        std::vector<At> pieces;
+        std::vector<PieceAt> pieces;
         Cell moved;
     };
     const Case cases[] = {
@@ -655,7 +645,7 @@ TEST(ThinkTransports, LandOnTheBackRowOrSlipIntoRowsTheyCannotBeFollowedTo) {
         const char* name;
         int rows;
         std::int32_t move;
-        std::vector<At> pieces;
+        std::vector<PieceAt> pieces;
         Cell moved;
     };
     const Case cases[] = {
@@ -687,8 +677,8 @@ TEST(ThinkTransports, LandOnTheBackRowOrSlipIntoRowsTheyCannotBeFollowedTo) {
 
 // Computer minefields as filler: they count in the crowd but never move and block the
 // cells they stand on.
-std::vector<At> minefields(const std::vector<Cell>& cells) {
-    std::vector<At> out;
+std::vector<PieceAt> minefields(const std::vector<Cell>& cells) {
+    std::vector<PieceAt> out;
     for (const Cell& c : cells) out.push_back({c.x, c.y, 'm'});
     return out;
 }
@@ -726,7 +716,7 @@ TEST(ThinkAdvance, ThresholdAndScoreDecideWhoTries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<At> pieces = minefields(c.fillers);
+        std::vector<PieceAt> pieces = minefields(c.fillers);
         pieces.push_back({c.at.x, c.at.y, 'd'});
         Game g = sea(pieces);
         g.KomaTable[Destroyer].Landing = c.landing;
@@ -743,7 +733,7 @@ TEST(ThinkAdvance, StraightAndHalfStepTriesWithTheirFlips) {
     const float justUnder01 = 0.099999994f, justUnder005 = 0.049999997f;
     struct Case {
         const char* name;
-        std::vector<At> pieces; // the movers are destroyers; minefields block
+        std::vector<PieceAt> pieces; // the movers are destroyers; minefields block
         float r3, r4, r5, r6;
         Cell from, to;
     };
@@ -809,7 +799,7 @@ TEST(ThinkAdvance, LongStepsPastTheBoardAndTheHalfStepBackwards) {
         const char* name;
         char mover;
         std::int32_t move;
-        std::vector<At> blockers;
+        std::vector<PieceAt> blockers;
         Cell from;
         float r3, r4, r5;
         Cell to;
@@ -822,7 +812,7 @@ TEST(ThinkAdvance, LongStepsPastTheBoardAndTheHalfStepBackwards) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<At> pieces = c.blockers;
+        std::vector<PieceAt> pieces = c.blockers;
         pieces.push_back({c.from.x, c.from.y, c.mover});
         Game g = sea(pieces);
         g.KomaTable[static_cast<std::size_t>(codeOf(c.mover) - EnemyFlag)].Move = c.move;
@@ -923,9 +913,10 @@ TEST(ThinkStuck, WheneverTheRandomAdvanceMovesTheAnalysisSaidItCould) {
         std::vector<std::string> terrain(11, std::string(11, '.'));
         for (std::string& row : terrain)
             for (char& c : row) c = dice() < 0.25f ? '#' : '.';
-        std::vector<At> pieces;
+        std::vector<PieceAt> pieces;
         for (int k = 0; k < 6; ++k)
-            pieces.push_back({pick(11) + 1, pick(11) + 1, static_cast<char>(std::tolower(Letters[pick(13)]))});
+            pieces.push_back({pick(11) + 1, pick(11) + 1,
+                              static_cast<char>(std::tolower(kFleet[static_cast<std::size_t>(pick(13))].letter))});
         Game start = fleetOn(terrain, pieces, false);
         start.BanKoma(pick(11) + 1, 11) = codeOf('C');
         const bool mayMove = think::positionalPhasesMayMove(start, LegalMoves(start, true));

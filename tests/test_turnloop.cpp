@@ -1,9 +1,9 @@
 // The main timer's tick, pointer input, and the guard against overlapping handlers.
 #include "control/menucommands.h"
-#include "fixtures.h"
 #include "game/input.h"
-#include "game/scriptedfrontend.h"
 #include "game/turnloop.h"
+#include "support/fixtures.h"
+#include "support/scriptedfrontend.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,10 @@ using testing::ClassSpec;
 using testing::makeGame;
 
 Game board() {
-    Game g = makeGame({"eeee", "....", "....", "pppp", "pppp"},
-                      {ClassSpec{"艦", 1, "313", false, false, false, false, false, 2, 2},
-                       ClassSpec{"機", 2, "311", true, false, false, false, false, 1, 1}});
+    Game g =
+        makeGame({"eeee", "....", "....", "pppp", "pppp"},
+                 {ClassSpec{.name = "艦", .move = 1, .standings = "313", .pNumber = 2, .eNumber = 2},
+                  ClassSpec{.name = "機", .move = 2, .standings = "311", .flying = true, .pNumber = 1, .eNumber = 1}});
     g.XSize = 40, g.YSize = 40;
     g.ChangeTime = 3, g.ImageNumber = 4;
     return g;

@@ -1,6 +1,7 @@
 // The main window under the offscreen platform: real widgets, real mouse events.
 #include "control/startup.h"
 #include "data/settings.h"
+#include "support/tempfolder.h"
 #include "ui/frmmain.h"
 
 #include <QAction>
@@ -23,14 +24,9 @@ namespace fs = std::filesystem;
 constexpr QRgb FieldColour = 0xFF2060A0;
 constexpr QRgb ShipColour = 0xFFC03020;
 
-// A program folder with a set of 40-pixel cells, 4 x 4 unless asked otherwise: the
+// Fills a program folder with a set of 40-pixel cells, 4 x 4 unless asked otherwise: the
 // computer's zone on the first row, the player's on the last two, two ships a side.
-fs::path programFolder(int maxX = 4, int maxY = 4) {
-    // One folder per test, since CTest runs the tests of this file side by side.
-    fs::path dir = fs::temp_directory_path() /
-                   ("tv-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+void writeProgramFolder(const fs::path& dir, int maxX = 4, int maxY = 4) {
     const std::string zone8(static_cast<std::size_t>(maxX), '8'), zone4(static_cast<std::size_t>(maxX), '4');
     std::ofstream(dir / "easy2.ini", std::ios::binary)
         << "[Taravelle]\r\nBanBitmap=k.bmp\r\nFieldBitmap=f.bmp\r\nThinkBitmap=t.bmp\r\n"
@@ -56,13 +52,14 @@ fs::path programFolder(int maxX = 4, int maxY = 4) {
     QImage banner(440, 27, QImage::Format_RGB32);
     banner.fill(Qt::white);
     banner.save(QString::fromStdString((dir / "t.bmp").string()));
-    return dir;
 }
 
 QPoint cellCentre(int x, int y) { return QPoint(1 + (x - 1) * 40 + 20, 1 + (y - 1) * 40 + 20); }
 
 TEST(Window, PlaceAPieceWithTheMouse) {
-    fs::path dir = programFolder();
+    const testing::TempFolder tmp("tv-window");
+    const fs::path dir = tmp.path();
+    writeProgramFolder(dir);
     Game game;
     frmMain window(game);
     StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
@@ -137,7 +134,6 @@ TEST(Window, PlaceAPieceWithTheMouse) {
 
     window.close();
     EXPECT_TRUE(fs::exists(dir / "t.INI"));
-    fs::remove_all(dir);
 }
 
 // The log and the hand stand one above the other beside the board. A board shorter than
@@ -150,7 +146,9 @@ TEST(Window, ShowsTheWholeHandBesideAShortBoard) {
     };
     for (const Case& c : {Case{4, 4, QSize(168 + 191, 442)}, Case{11, 11, QSize(448 + 191, 442)}}) {
         SCOPED_TRACE(c.maxY);
-        fs::path dir = programFolder(c.maxX, c.maxY);
+        const testing::TempFolder tmp("tv-window");
+        const fs::path dir = tmp.path();
+        writeProgramFolder(dir, c.maxX, c.maxY);
         Game game;
         frmMain window(game);
         StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
@@ -166,7 +164,6 @@ TEST(Window, ShowsTheWholeHandBesideAShortBoard) {
         EXPECT_EQ(window.childAt(lastHandRow), window.OkiKoma());
 
         window.close();
-        fs::remove_all(dir);
     }
 }
 

@@ -12,7 +12,8 @@
 #include "game/game.h"
 #include "game/movement.h"
 #include "game/placement.h"
-#include "tests/everypath.h"
+#include "support/everypath.h"
+#include "support/fixtures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,52 +27,52 @@ namespace {
 
 using namespace tv;
 
-// Piece letters: upper case the player's, lower case the computer's.
-//   B battleship (2)  C cruiser (3)  D destroyer (5)  U submarine (Undersea, 2)
-//   T transport (Landing, 2)  F fighter (Flying, 6)  K tank (Tank, 1)  H bomber (Hikouki, Flying, 4)
-const std::string kLetters = "BCDUTFKH";
+// The classes, each with its letter on the board pictures (see support/fixtures.h).
+// Every class advances onto any cell it may enter.
+const testing::ClassList kClasses = {
+    {.name = "battleship", .letter = 'B', .move = 2, .standings = "333333333"},
+    {.name = "cruiser", .letter = 'C', .move = 3, .standings = "333333333"},
+    {.name = "destroyer", .letter = 'D', .move = 5, .standings = "333333333"},
+    {.name = "submarine", .letter = 'U', .move = 2, .standings = "333333333", .undersea = true},
+    {.name = "transport", .letter = 'T', .move = 2, .standings = "333333333", .landing = true},
+    {.name = "fighter", .letter = 'F', .move = 6, .standings = "333333333", .flying = true},
+    {.name = "tank", .letter = 'K', .move = 1, .standings = "333333333", .tank = true},
+    {.name = "bomber", .letter = 'H', .move = 4, .standings = "333333333", .flying = true, .hikouki = true},
+};
 
+// The computer's zone is the top three rows, the player's the bottom three; both
+// homeland coasts lie inside them.
 Game makeBoard() {
-    KomaDefinition def;
-    def.MaxX = 11;
-    def.MaxY = 11;
-    def.Class = static_cast<int>(kLetters.size());
-    def.KomaTable.resize(kLetters.size() + 1);
-    for (KomaInfo& k : def.KomaTable) k.Standings.assign(kLetters.size() + 1, Advance);
-    const int moves[] = {0, 2, 3, 5, 2, 2, 6, 1, 4};
-    for (std::size_t k = 0; k < def.KomaTable.size(); ++k) def.KomaTable[k].Move = moves[k];
-    def.KomaTable[4].Undersea = true;
-    def.KomaTable[5].Landing = true;
-    def.KomaTable[6].Flying = true;
-    def.KomaTable[7].Tank = true;
-    def.KomaTable[8].Hikouki = true;
-    def.KomaTable[8].Flying = true;
-    Game g;
-    g.adoptDefinition(std::move(def));
-
-    // '.' sea, '#' land, 'E' / 'P' the computer's / the player's homeland coast.
-    const char* terrain[] = {
-        "....EEE....", "...........", "...........", "..#........", "..##....#..", ".....#..##.",
-        ".....#.....", "........#..", "...........", "...........", "....PPP....",
-    };
-    const char* pieces[] = {
-        "..b..h..c..", ".c.d.t.u.d.", "..f..k..b..", ".d..u..c.t.", "k.....d...b", ".C.........",
-        "..T.....B..", ".U...F...D.", "HC.U..K..B.", "..D.T..C.U.", "..B..H..C..",
-    };
-    for (int y = 1; y <= 11; ++y) {
-        for (int x = 1; x <= 11; ++x) {
-            const char t = terrain[y - 1][x - 1];
-            std::int32_t bits = t == '#' ? Land : t == 'E' ? (Land | EnemyHome) : t == 'P' ? (Land | PlayerHome) : 0;
-            if (y <= 3) bits |= EnemyZone;
-            if (y >= 9) bits |= PlayerZone;
-            g.AreaMap(x, y) = bits;
-            const char p = pieces[y - 1][x - 1];
-            if (p == '.') continue;
-            const bool computer = p >= 'a' && p <= 'z';
-            const char upper = computer ? static_cast<char>(p - 'a' + 'A') : p;
-            g.BanKoma(x, y) = static_cast<KomaCode>(kLetters.find(upper) + 1) + (computer ? EnemyFlag : 0);
-        }
-    }
+    Game g = testing::makeGame(
+        {
+            "eeeeYYYeeee",
+            "eeeeeeeeeee",
+            "eeeeeeeeeee",
+            "..#........",
+            "..##....#..",
+            ".....#..##.",
+            ".....#.....",
+            "........#..",
+            "ppppppppppp",
+            "ppppppppppp",
+            "ppppWWWpppp",
+        },
+        {
+            "..b..h..c..",
+            ".c.d.t.u.d.",
+            "..f..k..b..",
+            ".d..u..c.t.",
+            "k.....d...b",
+            ".C.........",
+            "..T.....B..",
+            ".U...F...D.",
+            "HC.U..K..B.",
+            "..D.T..C.U.",
+            "..B..H..C..",
+        },
+        kClasses);
+    g.PlacementMode = false;
+    g.PlayerTurn = false;
     return g;
 }
 

@@ -7,7 +7,7 @@
 #include "data/settings.h"
 #include "game/movement.h"
 #include "game/turnloop.h"
-#include "tools/cli/headlessfrontend.h"
+#include "support/headlessfrontend.h"
 
 #include <QCoreApplication>
 

@@ -7,9 +7,9 @@
 #include "dump.h"
 #include "game/input.h"
 #include "game/turnloop.h"
-#include "headlessfrontend.h"
 #include "json.h"
 #include "opponent/think.h"
+#include "support/headlessfrontend.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

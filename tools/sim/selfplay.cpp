@@ -6,10 +6,10 @@
 #include "game/battle.h"
 #include "game/movement.h"
 #include "game/placement.h"
-#include "game/scriptedfrontend.h"
 #include "game/texts.h"
 #include "game/turnloop.h"
 #include "opponent/think.h"
+#include "support/scriptedfrontend.h"
 
 #include <algorithm>
 #include <chrono>

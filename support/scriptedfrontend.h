@@ -1,9 +1,10 @@
-// A Frontend for tests and the headless driver: it records every box and prompt and
-// answers from a queue of scripted answers.
+// A Frontend for tests and the headless tools: it records every box and prompt and
+// answers from a queue of scripted answers. It is a stand-in for a person, so it lives
+// beside the game rather than in it: the program itself never links it.
 #pragma once
 
-#include "frontend.h"
-#include "game.h"
+#include "game/frontend.h"
+#include "game/game.h"
 
 #include <deque>
 #include <functional>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/battle.h"
-#include "game/scriptedfrontend.h"
 #include "game/standings.h"
+#include "support/scriptedfrontend.h"
 #include "ui/render.h"
 
 namespace tv {

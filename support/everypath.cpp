@@ -1,16 +1,10 @@
-// The reach of a piece by its plain definition: follow every path of up to range steps,
-// keeping no record of cells seen. Far too slow for play; the breadth-first search of the
-// game is checked against it (property test) and timed against it (bench-movement).
-#pragma once
+#include "everypath.h"
 
-#include "game/game.h"
 #include "game/movement.h"
-
-#include <cstdint>
 
 namespace tv::testing {
 
-inline void spreadEveryPath(Game& g, int x, int y, std::int32_t range, bool flying, bool landing) {
+void spreadEveryPath(Game& g, int x, int y, std::int32_t range, bool flying, bool landing) {
     if (range == 0) return;
     const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (const auto& s : steps) {
@@ -20,8 +14,7 @@ inline void spreadEveryPath(Game& g, int x, int y, std::int32_t range, bool flyi
     }
 }
 
-// A game-phase selection built on the reference, for a piece of the side that moves.
-inline void selectEveryPath(Game& g, bool asEnemy) {
+void selectEveryPath(Game& g, bool asEnemy) {
     const int x = g.CurX, y = g.CurY;
     g.SelX = x;
     g.SelY = y;

@@ -1,0 +1,22 @@
+#include "tempfolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+namespace tv::testing {
+
+TempFolder::TempFolder(std::string_view prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::system_error(errno, std::generic_category(), "cannot create a folder like " + pattern);
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    // A folder that will not go is no reason to abort the run.
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+} // namespace tv::testing
