@@ -2,8 +2,12 @@
 // layout and the hand list.
 #include "game/game.h"
 #include "game/placement.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace tv {
 namespace {
@@ -150,6 +154,40 @@ TEST(BuildKomaList, EdgeCounts) {
     g.KomaTable[4].pNumber = 1;
     EXPECT_EQ(BuildKomaList(g, list, true), 3);
     EXPECT_EQ(list, (std::vector<std::int32_t>{0, 0, 4, 0}));
+}
+
+TEST(Game, InconsistencyNamesWhatAHandlerLeftWrong) {
+    struct Case {
+        const char* what;
+        std::function<void(Game&)> spoil;
+        const char* says; // part of the description; nullptr when all is well
+    };
+    const Case cases[] = {
+        {"a whole state", [](Game&) {}, nullptr},
+        {"a handler still running", [](Game& g) { g.handlerDepth = 1; }, "handler"},
+        {"a count past the list", [](Game& g) { g.OkiCount = 3; }, "hand count"},
+        {"a negative count", [](Game& g) { g.OkiCount = -1; }, "hand count"},
+        {"a list not ending at its count",
+         [](Game& g) {
+             g.OkiList = {1, 2};
+         },
+         "does not end"},
+        {"a code beyond both sides", [](Game& g) { g.BanKoma(2, 2) = 300; }, "cell 2,2 holds 300"},
+        {"a class the table lacks", [](Game& g) { g.BanKoma(1, 2) = 5 + EnemyFlag; }, "cell 1,2 holds 133"},
+        {"a negative code", [](Game& g) { g.BanKoma(3, 1) = -1; }, "cell 3,1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game g = testing::makeGame(testing::openSea(3, 2), "..S/..s",
+                                   {{.name = "艦", .letter = 'S', .move = 1, .standings = "3"}});
+        g.OkiList = {1, 0};
+        g.OkiCount = 1;
+        c.spoil(g);
+        if (c.says == nullptr)
+            EXPECT_EQ(g.inconsistency(), "");
+        else
+            EXPECT_NE(g.inconsistency().find(c.says), std::string::npos) << g.inconsistency();
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@ TEST(SelfPlay, SignatureOfTheFixedRunAndItsRepeat) {
     o.moveCap = 200;
     const tv::sim::SelfPlayRun run = tv::sim::runSelfPlay(o);
     ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.inconsistency, ""); // checked after every move
     ASSERT_EQ(run.games.size(), 4u);
     EXPECT_EQ(run.signature, 0x213115b910fccda7ull);
 

@@ -6,7 +6,8 @@
 //
 // DIR is the program's folder (default: the folder of this executable), FILE a
 // definition set in it (default easy2.ini). The figures never fail the run; it exits
-// non-zero only when the set cannot be loaded or the arguments are wrong.
+// non-zero only when the set cannot be loaded, the arguments are wrong, or the state
+// breaks (its consistency is checked after every move).
 #include "selfplay.h"
 
 #include <cinttypes>
@@ -73,6 +74,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!run.inconsistency.empty()) {
+        std::fprintf(stderr, "taravelle-sim: the state broke in %s\n", run.inconsistency.c_str());
+        return 1;
+    }
     int counts[7] = {};
     for (const tv::sim::GameRecord& g : run.games) ++counts[static_cast<int>(g.ending)];
     std::printf("endings: player %d, computer %d, draw %d, move cap %d, player stuck %d, computer "

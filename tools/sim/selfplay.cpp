@@ -171,6 +171,12 @@ SelfPlayRun runSelfPlay(const SelfPlayOptions& options,
                 break;
             }
             ++record.moves;
+            if (std::string problem = game.inconsistency(); !problem.empty()) {
+                run.inconsistency =
+                    "game " + std::to_string(n + 1) + ", move " + std::to_string(record.moves) + ": " + problem;
+                run.signature = signature.value();
+                return run;
+            }
             signature.add(game.SelX);
             signature.add(game.SelY);
             signature.add(game.LastX);

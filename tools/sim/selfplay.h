@@ -52,6 +52,7 @@ struct SelfPlayRun {
     std::vector<GameRecord> games;
     int moves = 0;
     std::uint64_t signature = 0;
+    std::string inconsistency;      // the first broken state after a move, with where; the run stops there
     std::vector<double> tickMicros; // every opponent tick
     std::vector<double> turnMicros; // every computer turn (the sum of its ticks)
 };
