@@ -108,7 +108,7 @@ struct Game : KomaDefinition {
     Grid BanKoma, MoveMap, MoveKeep;
 
     // --- the hand: the player's pieces still to place ---
-    std::vector<std::int32_t> OkiList;
+    std::vector<std::int32_t> OkiList{0}; // an empty hand: just the 0 that ends the list
     std::int32_t OkiCount = 0;
 
     // --- modes and selection: whose turn, which phase, what is selected and pointed at ---
