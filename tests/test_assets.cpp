@@ -409,4 +409,59 @@ TEST(InlandSea, TallAsTheStandardChartButNarrowerAndSmaller) {
     EXPECT_TRUE(submarines);
 }
 
+// The island set: as tall as the standard chart, since the opponent's rows are written for
+// eleven, and wider. The player's coast fills the last row, so a computer transport that
+// gets there anywhere lands and no ship waits on it; no class flies along its column, and
+// every piece that moves goes at least two cells, so the last pieces of a game meet.
+TEST(IslandSet, WholeLastRowIsThePlayersCoastAndEveryPieceSailsFar) {
+    KomaDefinition def;
+    const fs::path path = ProgramDir / "guntou.inf";
+    std::optional<tv::LoadError> error = tv::readKomaDefinition(path.string(), def);
+    ASSERT_FALSE(error) << error->message;
+    EXPECT_EQ(def.MaxX, 13);
+    EXPECT_EQ(def.MaxY, 11);
+    EXPECT_EQ(def.XSize, 40);
+    EXPECT_EQ(def.YSize, 40);
+    EXPECT_EQ(tv::ReadIni(tv::AppTitle, "Name", "", path.string()), "南方群島（13×11）");
+
+    for (int x = 1; x <= def.MaxX; ++x)
+        EXPECT_EQ(def.AreaMap(x, def.MaxY) & (tv::Land | tv::PlayerHome), tv::Land | tv::PlayerHome) << "column " << x;
+    // Islands between the two homelands: groups of plain land cells that touch side by side.
+    auto island = [&def](int x, int y) {
+        return x >= 1 && x <= def.MaxX && y >= 2 && y < def.MaxY && def.AreaMap(x, y) == tv::Land;
+    };
+    std::set<std::pair<int, int>> seen;
+    int islands = 0;
+    for (int y = 2; y < def.MaxY; ++y) {
+        for (int x = 1; x <= def.MaxX; ++x) {
+            if (!island(x, y) || !seen.insert({x, y}).second) continue;
+            ++islands;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            while (!todo.empty()) {
+                const auto [cx, cy] = todo.back();
+                todo.pop_back();
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                    if (island(cx + dx, cy + dy) && seen.insert({cx + dx, cy + dy}).second)
+                        todo.emplace_back(cx + dx, cy + dy);
+            }
+        }
+    }
+    EXPECT_GE(islands, 6) << "an archipelago";
+
+    int player = 0, computer = 0;
+    for (std::size_t i = 1; i < def.KomaTable.size(); ++i) {
+        const KomaInfo& c = def.KomaTable[i];
+        if (!fielded(c)) continue;
+        SCOPED_TRACE(c.Name);
+        player += c.pNumber;
+        computer += c.eNumber;
+        EXPECT_FALSE(c.Hikouki);
+        if (c.Refer != 11) {
+            EXPECT_GE(c.Move, 2);
+        }
+    }
+    EXPECT_EQ(player, 28);
+    EXPECT_EQ(computer, 28);
+}
+
 } // namespace

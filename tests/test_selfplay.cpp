@@ -41,4 +41,29 @@ TEST(SelfPlay, SignatureOfTheFixedRunAndItsRepeat) {
     EXPECT_EQ(again.moves, run.moves);
 }
 
+// The island set: every game of a seeded run ends by the rules, none is called off at the
+// move cap, and the computer wins most of them. Seed 2 is one on which the earlier chart
+// left game 79 unfinished.
+TEST(SelfPlay, EveryGameOnTheIslandSetEnds) {
+    tv::sim::SelfPlayOptions o;
+    o.programDir = TV_PROGRAM_DIR;
+    o.definition = "guntou.inf";
+    o.seed = 2;
+    o.games = 100;
+    o.moveCap = 2000;
+    const tv::sim::SelfPlayRun run = tv::sim::runSelfPlay(o);
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(run.games.size(), 100u);
+
+    int computerWins = 0;
+    for (const tv::sim::GameRecord& g : run.games) {
+        EXPECT_NE(g.ending, Ending::MoveCap) << "after " << g.moves << " moves";
+        EXPECT_NE(g.ending, Ending::PlayerStuck);
+        EXPECT_NE(g.ending, Ending::ComputerStuck);
+        EXPECT_NE(g.ending, Ending::Refused);
+        computerWins += g.ending == Ending::ComputerWins;
+    }
+    EXPECT_GE(computerWins, 70) << "the computer should win at least 70 % of the games";
+}
+
 } // namespace
