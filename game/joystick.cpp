@@ -3,6 +3,7 @@
 #include "battle.h"
 #include "movement.h"
 #include "texts.h"
+#include "turnloop.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -132,14 +133,35 @@ bool JoyCapture(Game&, Frontend& frontend, int device, bool showBox) {
 }
 
 void JoyPoll(Game& game, Frontend& frontend) {
-    // The status is deliberately ignored: a failed query leaves the record as the last
-    // good one (all zero before any), and the poll works from whatever it holds.
-    frontend.JoyGetPosEx(0, game.JoyRecord);
+    // A failed query leaves the record as the last good one, and the poll works from
+    // whatever it holds. Before any query has succeeded there is no stick to follow: the
+    // record's zeros would only push the cursor into the corner, away from the keys.
+    if (frontend.JoyGetPosEx(0, game.JoyRecord) == 0) game.JoyRead = true;
+    if (!game.JoyRead) return;
     const JoyInfo stick = game.JoyRecord;
+    const bool pushed = std::max(std::abs(deflection(stick.X)), std::abs(deflection(stick.Y))) > DeadZone;
+    if (pushed || (stick.Buttons & (Button1 | Button2)) != 0) game.CursorShown = true;
 
     moveCursor(game, stick);
     onPress((stick.Buttons & Button1) != 0, game.JoyLatch[0], [&] { pressButton1(game, frontend); });
     onPress((stick.Buttons & Button2) != 0, game.JoyLatch[1], [&] { pressButton2(game, frontend); });
+}
+
+bool CursorKeyPress(Game& game, Frontend& frontend, CursorKey key) {
+    HandlerGuard guard(game);
+    if (!guard.entered() || !game.PlayerTurn) return false;
+    game.CursorShown = true;
+    switch (key) {
+    case CursorKey::Left: stepBack(game, game.JoyX); break;
+    case CursorKey::Up: stepBack(game, game.JoyY); break;
+    case CursorKey::Right: stepForward(game, game.JoyX, lastHandColumn(game), game.MaxX); break;
+    case CursorKey::Down: stepForward(game, game.JoyY, HandRows - 1, game.MaxY); break;
+    case CursorKey::Button1: pressButton1(game, frontend); break;
+    case CursorKey::Button2: pressButton2(game, frontend); break;
+    }
+    // Shown at once rather than on the next tick, as after a click.
+    if (game.PlayerTurn) frontend.WriteBan();
+    return true;
 }
 
 } // namespace tv

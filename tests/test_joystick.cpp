@@ -1,8 +1,11 @@
 // The joystick: what a capture result says, how one poll moves the cursor over the board
 // and the hand, how the two buttons act once per press, and the SDL2 device behind it.
+#include "control/gamestart.h"
 #include "game/game.h"
 #include "game/joystick.h"
+#include "game/placement.h"
 #include "game/texts.h"
+#include "game/turnloop.h"
 #include "support/fixtures.h"
 #include "support/scriptedfrontend.h"
 #include "ui/sdljoystick.h"
@@ -429,6 +432,70 @@ TEST(JoyPoll, PlacingAPieceFromTheHandWithTheStickAlone) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The keys drive the same cursor
+
+TEST(CursorKeys, StepAndPressAsTheStickDoesAndOnlyOnThePlayersTurn) {
+    Game g = joyGame(5, 5, true);
+    ScriptedFrontend fe;
+    fillHand(g, 10);
+    EXPECT_FALSE(g.CursorShown);
+    for (CursorKey k : {CursorKey::Right, CursorKey::Right, CursorKey::Down}) CursorKeyPress(g, fe, k);
+    EXPECT_EQ(g.JoyX, 3);
+    EXPECT_EQ(g.JoyY, 2);
+    EXPECT_TRUE(g.CursorShown);
+    EXPECT_EQ(fe.writeBanCount, 3); // each key is shown at once
+
+    // Escape goes to the hand; there the stick's rules hold: Right stops at the last
+    // column with a piece (10 pieces fill columns 0 and 1) and keeps the cursor on a piece.
+    CursorKeyPress(g, fe, CursorKey::Button2);
+    ASSERT_TRUE(g.JoyInHand);
+    for (int i = 0; i < 4; ++i) CursorKeyPress(g, fe, CursorKey::Right);
+    EXPECT_EQ(g.JoyX, 1);
+    for (int i = 0; i < 9; ++i) CursorKeyPress(g, fe, CursorKey::Down);
+    EXPECT_EQ(g.JoyY, 2); // slot 9, the last piece
+    CursorKeyPress(g, fe, CursorKey::Button1);
+    EXPECT_FALSE(g.JoyInHand);
+    EXPECT_TRUE(g.Selecting);
+    EXPECT_EQ(g.SelY, 9);
+    for (int i = 0; i < 3; ++i) CursorKeyPress(g, fe, CursorKey::Down);
+    CursorKeyPress(g, fe, CursorKey::Button1);
+    EXPECT_EQ(g.BanKoma(3, 5), 2);
+    EXPECT_EQ(g.OkiCount, 9);
+
+    // On the computer's turn, or inside another handler, a key does nothing.
+    g.PlayerTurn = false;
+    EXPECT_FALSE(CursorKeyPress(g, fe, CursorKey::Left));
+    g.PlayerTurn = true;
+    ++g.handlerDepth;
+    EXPECT_FALSE(CursorKeyPress(g, fe, CursorKey::Left));
+    --g.handlerDepth;
+    EXPECT_EQ(g.JoyX, 3);
+    EXPECT_TRUE(CursorKeyPress(g, fe, CursorKey::Left));
+    EXPECT_EQ(g.JoyX, 2);
+}
+
+TEST(CursorKeys, PollsWithoutAStickLeaveTheKeysCursorAlone) {
+    // Every query fails: the record never held a stick, so its zeros move nothing and the
+    // cursor stays hidden until a key moves it.
+    Game g = joyGame(5, 5, false);
+    ScriptedFrontend fe;
+    for (int i = 0; i < 3; ++i) JoyPoll(g, fe);
+    EXPECT_FALSE(g.CursorShown);
+    CursorKeyPress(g, fe, CursorKey::Right);
+    CursorKeyPress(g, fe, CursorKey::Down);
+    for (int i = 0; i < 3; ++i) JoyPoll(g, fe);
+    EXPECT_EQ(g.JoyX, 2);
+    EXPECT_EQ(g.JoyY, 2);
+
+    // A stick read at rest shows nothing; one pushed, or a button pressed, shows the cursor.
+    Game h = joyGame(5, 5, false);
+    hold(h, fe, Mid, Mid, 0, 3);
+    EXPECT_FALSE(h.CursorShown);
+    hold(h, fe, Mid, High, 0);
+    EXPECT_TRUE(h.CursorShown);
+}
+
+// ---------------------------------------------------------------------------------------
 // The SDL2 device. No joystick is needed: SDL's virtual joystick stands in for one.
 
 class SdlJoystickTest : public ::testing::Test {
@@ -497,6 +564,68 @@ TEST_F(SdlJoystickTest, VirtualStickReadsOnTheGamesScaleUntilUnplugged) {
     EXPECT_EQ(record.Y, 2u);
     EXPECT_EQ(record.Buttons, 3u);
     SDL_JoystickClose(stick);
+}
+
+// A frontend whose joystick is the real SDL device, as the window's is.
+class SdlFrontend : public ScriptedFrontend {
+  public:
+    int JoySetCapture(int device) override { return joy.capture(device); }
+    int JoyGetPosEx(int device, JoyInfo& record) override { return joy.query(device, record); }
+    SdlJoystick joy;
+};
+
+TEST_F(SdlJoystickTest, APlacementAndAMoveThroughSdlWithAStickPluggedInAfterStart) {
+    Game g = testing::makeGame({"e....", ".....", ".....", "ppppp", "ppppp"},
+                               {{.name = "駆逐艦", .move = 1, .standings = "333", .pNumber = 1, .eNumber = 1}});
+    g.OkiCount = BuildKomaList(g, g.OkiList, true);
+    g.JoyX = g.JoyY = 1;
+    SdlFrontend fe;
+    // Start-up finds no stick.
+    EXPECT_FALSE(JoyCapture(g, fe, SDL_NumJoysticks(), false));
+    tmrMain_Timer(g, fe);
+    EXPECT_FALSE(g.JoyRead);
+
+    // Plugged in afterwards: the next tick's poll opens it.
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 0);
+    if (device < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(device); // the test's own handle, to move the stick
+    ASSERT_NE(stick, nullptr);
+    auto tick = [&](Sint16 x, Sint16 y, Uint8 b0, Uint8 b1) {
+        SDL_JoystickSetVirtualAxis(stick, 0, x);
+        SDL_JoystickSetVirtualAxis(stick, 1, y);
+        SDL_JoystickSetVirtualButton(stick, 0, b0);
+        SDL_JoystickSetVirtualButton(stick, 1, b1);
+        tmrMain_Timer(g, fe); // the player's turn: the tick polls the stick
+    };
+    const Sint16 down = 32767;
+    tick(0, 0, 0, 0); // at rest: the buttons' latches are armed
+    EXPECT_TRUE(g.JoyRead);
+    EXPECT_FALSE(g.CursorShown);
+    tick(0, 0, 0, 1); // button 2: into the hand
+    ASSERT_TRUE(g.JoyInHand);
+    tick(0, 0, 0, 0);
+    tick(0, 0, 1, 0); // button 1: pick the destroyer, back to the board
+    ASSERT_TRUE(g.Selecting);
+    for (int i = 0; i < 3; ++i) tick(0, down, 0, 0); // down to (1, 4), the player's zone
+    tick(0, 0, 1, 0);
+    EXPECT_EQ(g.BanKoma(1, 4), 1);
+    EXPECT_EQ(g.OkiCount, 0);
+    EXPECT_TRUE(g.CursorShown);
+
+    // The game: the destroyer is selected and moved one row up, all with the stick.
+    StartGame(g, fe, true);
+    ASSERT_FALSE(g.PlacementMode);
+    tick(0, 0, 0, 0);
+    tick(0, 0, 1, 0);
+    ASSERT_TRUE(g.Selecting);
+    tick(0, -32768, 0, 0);
+    tick(0, 0, 1, 0);
+    EXPECT_EQ(g.BanKoma(1, 3), 1);
+    EXPECT_EQ(g.BanKoma(1, 4), 0);
+    EXPECT_FALSE(g.PlayerTurn);
+
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace tv {
@@ -100,7 +102,7 @@ TEST(Window, PlaceAPieceWithTheMouse) {
     // and closing it by its close box clears the menu's check.
     QAction* standings = nullptr;
     for (QAction* a : window.findChildren<QAction*>())
-        if (a->text() == QString::fromUtf8("勝敗表の表示")) standings = a;
+        if (a->text() == QString::fromUtf8("勝敗表の表示(&W)")) standings = a;
     ASSERT_NE(standings, nullptr);
     standings->trigger();
     ASSERT_NE(window.standingsWindow(), nullptr);
@@ -133,6 +135,51 @@ TEST(Window, PlaceAPieceWithTheMouse) {
     EXPECT_EQ(window.txtMsg()->height(), 160);
 
     window.close();
+    EXPECT_TRUE(fs::exists(dir / "t.INI"));
+}
+
+// The keyboard: the arrows walk the cursor, Space and Escape act as the stick's buttons,
+// every menu entry has an access key of its own, and Ctrl+Q closes the window the normal
+// way, settings and all.
+TEST(Window, KeysPlaceAPieceAndCtrlQQuits) {
+    const testing::TempFolder tmp("tv-window");
+    const fs::path dir = tmp.path();
+    writeProgramFolder(dir);
+    Game game;
+    frmMain window(game);
+    ASSERT_TRUE(Form_Load(game, window, {dir.string(), "taravelle", (dir / "t.INI").string(), 1}));
+    window.applyLayout();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_FALSE(game.CursorShown);
+    QTest::keyClick(&window, Qt::Key_Escape); // into the hand
+    EXPECT_TRUE(game.JoyInHand);
+    EXPECT_TRUE(game.CursorShown);
+    QTest::keyClick(&window, Qt::Key_Space); // pick the first piece, back to (1, 1)
+    EXPECT_TRUE(game.Selecting);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&window, Qt::Key_Down);
+    QTest::keyClick(&window, Qt::Key_Right);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(game.BanKoma(2, 4), 1);
+    EXPECT_EQ(game.OkiCount, 1);
+
+    // Within each menu no two entries share an access key.
+    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
+        std::set<QChar> keys;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            const qsizetype amp = a->text().indexOf('&');
+            ASSERT_GE(amp, 0) << a->text().toStdString();
+            EXPECT_TRUE(keys.insert(a->text().at(amp + 1).toUpper()).second) << a->text().toStdString();
+        }
+    }
+
+    window.activateWindow(); // shortcuts go to the active window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    QTest::qWait(50);
+    EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(fs::exists(dir / "t.INI"));
 }
 

@@ -5,6 +5,7 @@
 #include "data/settings.h"
 #include "game/battle.h"
 #include "game/input.h"
+#include "game/joystick.h"
 #include "game/texts.h"
 #include "game/turnloop.h"
 #include "opponent/think.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -29,6 +31,51 @@ QString toDisplay(const std::string& text) {
     return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// How the window shows an entry's caption: with an access key for every entry that has
+// none of its own, the placement menu's repeated (R) and (E) given free letters so each
+// letter opens one entry, and the shortcut beside the exit entries. The captions of the
+// menu model stay as they are.
+QString shownCaption(const std::string& array, int index, const std::string& caption) {
+    struct Extra {
+        const char* array;
+        int index;
+        const char* replaced; // the access key it replaces, or nullptr to append
+        const char* key;
+    };
+    static const Extra extras[] = {
+        {"MenuFile", FileEntry::LoadPlacement, nullptr, "(&L)"},
+        {"MenuFile", FileEntry::SavePlacement, nullptr, "(&S)"},
+        {"MenuFile", FileEntry::BackToPlacement, "(&R)", "(&B)"},
+        {"MenuFile", FileEntry::Exit, "(&E)", "(&Q)\tCtrl+Q"},
+        {"MenuConn", ConnEntry::Resign, nullptr, "(&T)"},
+        {"MenuConn", ConnEntry::Exit, "(&E)", "(&E)\tCtrl+Q"},
+        {"MenuConf", ConfEntry::DefinitionFiles, nullptr, "(&F)"},
+        {"MenuConf", ConfEntry::ApplyNow, nullptr, "(&A)"},
+        {"MenuConf", ConfEntry::Standings, nullptr, "(&W)"},
+        {"MenuConf", ConfEntry::MessageBoxes, nullptr, "(&M)"},
+        {"MenuConf", ConfEntry::Log, nullptr, "(&L)"},
+        {"MenuConf", ConfEntry::Version, nullptr, "(&V)"},
+        {"MenuMain", MainEntry::SwitchMode, nullptr, "(&M)"},
+    };
+    std::string shown = caption;
+    for (const Extra& e : extras) {
+        if (array != e.array || index != e.index) continue;
+        const std::size_t at = e.replaced ? shown.rfind(e.replaced) : std::string::npos;
+        if (e.replaced && at != std::string::npos)
+            shown.replace(at, std::string(e.replaced).size(), e.key);
+        else if (!e.replaced)
+            shown = (shown.size() > 0 && shown.back() == ' ' ? shown.substr(0, shown.size() - 1) : shown) + e.key;
+    }
+    return QString::fromStdString(shown);
+}
+
+// A definition-file entry shows its set's name from the file, after an access key of its
+// number (1 to 9); an ampersand in the name is shown as it is.
+QString numberedCaption(int number, const std::string& caption) {
+    QString name = QString::fromStdString(caption).replace('&', QStringLiteral("&&"));
+    return number <= 9 ? QStringLiteral("&%1 ").arg(number) + name : name;
+}
+
 } // namespace
 
 frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game) {
@@ -40,6 +87,8 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     banFR_ = new PictureBox(central);
     txtMsg_ = new QPlainTextEdit(central);
     txtMsg_->setReadOnly(true);
+    // The log only shows; the keys belong to the cursor.
+    txtMsg_->setFocusPolicy(Qt::NoFocus);
     txtMsg_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtMsg_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A compact Japanese UI face, so a report line and its separator fit the narrow log.
@@ -60,6 +109,13 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
         syncView();
     };
 
+    // Ctrl+Q quits from either menu set, as the exit entries do.
+    auto* quit = new QAction(this);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutContext(Qt::WindowShortcut);
+    addAction(quit);
+    connect(quit, &QAction::triggered, this, [this] { menuClicked("MenuFile", FileEntry::Exit); });
+
     tmrMain_.setInterval(100);
     tmrThink_.setInterval(1);
     connect(&tmrMain_, &QTimer::timeout, this, [this] { tmrMain_Timer(); });
@@ -76,12 +132,12 @@ void frmMain::buildMenus() {
     for (const auto& [index, item] : game_.menus.MenuMain) {
         const MenuArray* sub = game_.menus.submenuOf(index);
         if (sub == nullptr) {
-            QAction* a = bar->addAction(QString::fromStdString(item.caption));
+            QAction* a = bar->addAction(shownCaption("MenuMain", index, item.caption));
             connect(a, &QAction::triggered, this, [this, i = index] { menuClicked("MenuMain", i); });
             actions_[{"MenuMain", index}] = a;
             continue;
         }
-        QMenu* menu = bar->addMenu(QString::fromStdString(item.caption));
+        QMenu* menu = bar->addMenu(shownCaption("MenuMain", index, item.caption));
         actions_[{"MenuMain", index}] = menu->menuAction();
         connect(menu, &QMenu::aboutToShow, this, [this, i = index] { menuClicked("MenuMain", i); });
         const char* arrayName = Menus::submenuName(index);
@@ -90,12 +146,12 @@ void frmMain::buildMenus() {
                 actions_[{arrayName, subIndex}] = menu->addSeparator();
                 continue;
             }
-            if (index == 9 && subIndex == 0) {
-                infMenu_ = menu->addMenu(QString::fromStdString(subItem.caption));
+            if (index == MainEntry::Settings && subIndex == ConfEntry::DefinitionFiles) {
+                infMenu_ = menu->addMenu(shownCaption(arrayName, subIndex, subItem.caption));
                 actions_[{arrayName, subIndex}] = infMenu_->menuAction();
                 continue;
             }
-            QAction* a = menu->addAction(QString::fromStdString(subItem.caption));
+            QAction* a = menu->addAction(shownCaption(arrayName, subIndex, subItem.caption));
             connect(a, &QAction::triggered, this, [this, arrayName, i = subIndex] { menuClicked(arrayName, i); });
             actions_[{arrayName, subIndex}] = a;
         }
@@ -133,7 +189,7 @@ void frmMain::syncMenus() {
         for (const auto& [index, item] : game_.menus.MenuInf) {
             QAction* a = infMenu_->actions().value(i++);
             if (a == nullptr) continue;
-            a->setText(QString::fromStdString(item.caption));
+            a->setText(numberedCaption(i, item.caption));
             a->setCheckable(true);
             a->setChecked(item.checked);
         }
@@ -221,6 +277,31 @@ void frmMain::tmrMain_Timer() {
 
 void frmMain::menuClicked(const std::string& array, int index) {
     menuClick(game_, *this, array, index);
+    syncView();
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    std::optional<CursorKey> key;
+    switch (event->key()) {
+    case Qt::Key_Left: key = CursorKey::Left; break;
+    case Qt::Key_Right: key = CursorKey::Right; break;
+    case Qt::Key_Up: key = CursorKey::Up; break;
+    case Qt::Key_Down: key = CursorKey::Down; break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = CursorKey::Button1; break;
+    case Qt::Key_Escape: key = CursorKey::Button2; break;
+    default: break;
+    }
+    if (!key || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // Held down, an arrow walks on; a button acts once per press, as the stick's do.
+    const bool step = *key != CursorKey::Button1 && *key != CursorKey::Button2;
+    if (event->isAutoRepeat() && !step) return;
+    CursorKeyPress(game_, *this, *key);
     syncView();
 }
 

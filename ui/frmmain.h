@@ -57,6 +57,8 @@ class frmMain : public QMainWindow, public Frontend {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // The arrow keys, Space, Enter and Escape drive the cursor as a joystick would.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void buildMenus();

@@ -6,6 +6,7 @@
 #include "data/settings.h"
 #include "dump.h"
 #include "game/input.h"
+#include "game/joystick.h"
 #include "game/turnloop.h"
 #include "json.h"
 #include "opponent/think.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -129,6 +131,17 @@ int main(int argc, char** argv) {
                 tv::BanFR_MouseMove(game, 0, px, py);
                 if (cmd == "click") tv::BanFR_MouseDown(game, frontend, button, px, py);
             }
+        } else if (cmd == "key") {
+            // The keyboard's cursor keys, through the window's own path.
+            static const std::map<std::string, tv::CursorKey> keys = {
+                {"Left", tv::CursorKey::Left},     {"Right", tv::CursorKey::Right},
+                {"Up", tv::CursorKey::Up},         {"Down", tv::CursorKey::Down},
+                {"Space", tv::CursorKey::Button1}, {"Return", tv::CursorKey::Button1},
+                {"Escape", tv::CursorKey::Button2}};
+            std::string name;
+            if (!(in >> name) || !keys.count(name))
+                return fail(lineNo, "expects a key: Left, Right, Up, Down, Space, Return or Escape");
+            tv::CursorKeyPress(game, frontend, keys.at(name));
         } else if (cmd == "menu") {
             std::string array;
             int index = 0;
