@@ -4,6 +4,7 @@
 #include "game/texts.h"
 #include "ui/frmmain.h"
 #include "ui/qsettingsstore.h"
+#include "ui/qttexts.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
     startingUp = true;
     QApplication app(argc, argv);
     releaseHeldMessages();
+    // The game is Japanese throughout, whatever the locale, and so are Qt's own buttons.
+    if (!tv::installJapaneseQtTexts(app))
+        std::fprintf(stderr, "taravelle: Qt's Japanese translations (qtbase_ja.qm) were not found; "
+                             "standard buttons and dialogs stay in English\n");
     tv::Game game;
     tv::frmMain window(game);
 

@@ -29,6 +29,12 @@ QString toDisplay(const std::string& text) {
     return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// Placement files are offered first; every file stays one choice away.
+QString placementFileFilters() {
+    return QString::fromUtf8(text::PlacementFilesFilter) + QStringLiteral(";;") +
+           QString::fromUtf8(text::AllFilesFilter);
+}
+
 } // namespace
 
 frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game) {
@@ -276,11 +282,13 @@ std::optional<std::string> frmMain::InputBox(const std::string& prompt, const st
 }
 
 std::string frmMain::ShowOpenDlg(const std::string& proposed) {
-    return QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(proposed)).toStdString();
+    return QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(proposed), placementFileFilters())
+        .toStdString();
 }
 
 std::string frmMain::ShowSaveDlg(const std::string& proposed) {
-    return QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(proposed)).toStdString();
+    return QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(proposed), placementFileFilters())
+        .toStdString();
 }
 
 } // namespace tv
