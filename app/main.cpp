@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     options.exeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
     options.commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')).toStdString();
     options.seed = static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    tv::readUserFolders(options);
     tv::QSettingsStore oldSettings;
     options.userStore = &oldSettings;
     if (!tv::Form_Load(game, window, options)) return 1;
