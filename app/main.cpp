@@ -2,6 +2,7 @@
 #include "control/startup.h"
 #include "data/settings.h"
 #include "game/texts.h"
+#include "ui/appicon.h"
 #include "ui/frmmain.h"
 #include "ui/qsettingsstore.h"
 #include "ui/qttexts.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
     startingUp = true;
     QApplication app(argc, argv);
     releaseHeldMessages();
+    QApplication::setWindowIcon(tv::applicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral(TV_APP_ID));
     // The game is Japanese throughout, whatever the locale, and so are Qt's own buttons.
     if (!tv::installJapaneseQtTexts(app))
         std::fprintf(stderr, "taravelle: Qt's Japanese translations (qtbase_ja.qm) were not found; "

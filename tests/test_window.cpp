@@ -176,6 +176,13 @@ TEST(Window, ShowsTheWholeHandBesideAShortBoard) {
     }
 }
 
+TEST(Window, CarriesTheProgramsIcon) {
+    Game game;
+    frmMain window(game);
+    EXPECT_EQ(window.windowIcon().availableSizes(),
+              QList<QSize>({QSize(48, 48), QSize(64, 64), QSize(128, 128), QSize(256, 256)}));
+}
+
 // Waits, while a modal dialog runs its own event loop, for a dialog of the given kind to
 // come up, and hands it to act, which answers it.
 template <class Dialog> void whenShown(std::function<void(Dialog&)> act) {

@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "appicon.h"
 #include "control/menucommands.h"
 #include "control/startup.h"
 #include "data/settings.h"
@@ -39,6 +40,7 @@ QString placementFileFilters() {
 
 frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game) {
     setWindowTitle(QString::fromUtf8(text::MainCaption));
+    setWindowIcon(applicationIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     auto* central = new QWidget(this);
