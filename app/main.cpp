@@ -2,8 +2,10 @@
 #include "control/startup.h"
 #include "data/settings.h"
 #include "game/texts.h"
+#include "ui/appicon.h"
 #include "ui/frmmain.h"
 #include "ui/qsettingsstore.h"
+#include "ui/qttexts.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -61,6 +63,12 @@ int main(int argc, char** argv) {
     startingUp = true;
     QApplication app(argc, argv);
     releaseHeldMessages();
+    QApplication::setWindowIcon(tv::applicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral(TV_APP_ID));
+    // The game is Japanese throughout, whatever the locale, and so are Qt's own buttons.
+    if (!tv::installJapaneseQtTexts(app))
+        std::fprintf(stderr, "taravelle: Qt's Japanese translations (qtbase_ja.qm) were not found; "
+                             "standard buttons and dialogs stay in English\n");
     tv::Game game;
     tv::frmMain window(game);
 
@@ -69,6 +77,7 @@ int main(int argc, char** argv) {
     options.exeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
     options.commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')).toStdString();
     options.seed = static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    tv::readUserFolders(options);
     tv::QSettingsStore oldSettings;
     options.userStore = &oldSettings;
     if (!tv::Form_Load(game, window, options)) return 1;

@@ -9,15 +9,53 @@
 #include "game/texts.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tv {
+
+namespace {
+
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
+// ~/.config; empty when neither can be told.
+std::string userConfigFolder(const StartupOptions& options) {
+    if (!options.configHome.empty() && options.configHome.front() == '/') return options.configHome;
+    if (!options.home.empty()) return options.home + "/.config";
+    return {};
+}
+
+// Creates the folder and the folders above it that are missing, private to the user.
+// A folder that cannot be made shows later, when the settings cannot be written.
+void makeFolders(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos) break;
+    }
+}
+
+} // namespace
+
+void readUserFolders(StartupOptions& options) {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    options.configHome = configHome ? configHome : "";
+    options.home = home ? home : "";
+}
 
 std::string settingsPath(const StartupOptions& options) {
     if (!options.commandLine.empty()) return options.commandLine;
     std::string base = options.exeName;
     std::size_t dot = base.rfind('.');
     if (dot != std::string::npos && dot > 0) base.erase(dot);
-    return AppFile(options.programDir, base + ".INI");
+    const std::string name = base + ".INI";
+    const std::string programDir = options.programDir.empty() ? "." : options.programDir;
+    if (::access(programDir.c_str(), W_OK) == 0) return AppFile(options.programDir, name);
+    const std::string config = userConfigFolder(options);
+    if (config.empty()) return AppFile(options.programDir, name);
+    const std::string folder = config + "/" + base;
+    makeFolders(folder);
+    return folder + "/" + name;
 }
 
 bool ApplyKomaData(Game& game, Frontend& frontend) {

@@ -18,10 +18,19 @@ struct StartupOptions {
     std::string commandLine;        // the whole command-line text after the program name
     std::uint32_t seed = 0;         // seeds the random generator (the application takes the clock)
     UserStore* userStore = nullptr; // where an older version kept its settings; none: not looked for
+    // The user's folders as the environment names them ($XDG_CONFIG_HOME, $HOME); empty
+    // when not set. They are used only when the program's folder cannot be written.
+    std::string configHome = {};
+    std::string home = {};
 };
 
-// The settings file: the command line when there is one, else the executable's name
-// with ".INI" in the program's folder.
+// Fills the user's folders of the options from the environment.
+void readUserFolders(StartupOptions& options);
+
+// The settings file: the command line when there is one, else the executable's name with
+// ".INI". A program folder this user may write to (an unpacked or built copy) holds it
+// beside the executable; an installed copy keeps it in the user's configuration folder,
+// e.g. ~/.config/taravelle/taravelle.INI, which is created when missing.
 std::string settingsPath(const StartupOptions& options);
 
 // Loads the definition file named by KomaData with its pictures, lays the window out

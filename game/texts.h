@@ -121,6 +121,9 @@ inline constexpr const char* VersionGames = "ゲーム回数：";
 
 // Placement files
 inline constexpr const char* PlacementFileName = "SetKoma.pvd";
+// The choices of file type in the placement files' open and save dialogs
+inline constexpr const char* PlacementFilesFilter = "こまの配置情報 (*.pvd)";
+inline constexpr const char* AllFilesFilter = "すべてのファイル (*)";
 inline constexpr const char* CannotReadFile = "ファイルを読み込めません";
 inline constexpr const char* CannotWriteFile = "ファイルに書き込めません";
 

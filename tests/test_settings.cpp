@@ -56,6 +56,32 @@ TEST_F(Settings, PathFromCommandLineOrExecutableName) {
     EXPECT_EQ(settingsPath(options()), (dir / "taravelle.INI").string());
     EXPECT_EQ(settingsPath({dir.string(), "taravelle.bin", "", 0}), (dir / "taravelle.INI").string());
     EXPECT_EQ(settingsPath(options("/tmp/my settings.ini")), "/tmp/my settings.ini");
+    // A program folder that can be written to keeps them, whatever the user's folders.
+    StartupOptions withUserFolders = options();
+    withUserFolders.configHome = (dir / "config").string();
+    withUserFolders.home = (dir / "home").string();
+    EXPECT_EQ(settingsPath(withUserFolders), (dir / "taravelle.INI").string());
+    EXPECT_FALSE(fs::exists(dir / "config"));
+}
+
+// As root every folder that exists can be written to, so a program folder that is not
+// there stands in for an installed one.
+TEST_F(Settings, InstalledCopyKeepsItsSettingsInTheUsersConfigurationFolder) {
+    const fs::path installed = dir / "installed", home = dir / "home";
+    fs::create_directory(home);
+    StartupOptions o{installed.string(), "taravelle", "", 7};
+    EXPECT_EQ(settingsPath(o), (installed / "taravelle.INI").string()); // no user folders known: as before
+
+    o.home = home.string();
+    EXPECT_EQ(settingsPath(o), (home / ".config/taravelle/taravelle.INI").string());
+    EXPECT_EQ(fs::status(home / ".config/taravelle").permissions() & fs::perms::all, fs::perms::owner_all);
+    o.configHome = "config"; // not an absolute path: ignored
+    EXPECT_EQ(settingsPath(o), (home / ".config/taravelle/taravelle.INI").string());
+    o.configHome = (dir / "xdg/config").string();
+    EXPECT_EQ(settingsPath(o), (dir / "xdg/config/taravelle/taravelle.INI").string());
+    EXPECT_TRUE(fs::is_directory(dir / "xdg/config/taravelle"));
+    o.commandLine = "/tmp/my settings.ini";
+    EXPECT_EQ(settingsPath(o), "/tmp/my settings.ini");
 }
 
 TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFourKeys) {

@@ -1,20 +1,29 @@
 // The main window under the offscreen platform: real widgets, real mouse events.
 #include "control/startup.h"
 #include "data/settings.h"
+#include "game/texts.h"
 #include "support/tempfolder.h"
 #include "ui/frmmain.h"
+#include "ui/qttexts.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QImage>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -211,6 +220,66 @@ TEST(Window, ShowsTheWholeHandBesideAShortBoard) {
         EXPECT_EQ(window.childAt(lastHandRow), window.OkiKoma());
 
         window.close();
+    }
+}
+
+TEST(Window, CarriesTheProgramsIcon) {
+    Game game;
+    frmMain window(game);
+    EXPECT_EQ(window.windowIcon().availableSizes(),
+              QList<QSize>({QSize(48, 48), QSize(64, 64), QSize(128, 128), QSize(256, 256)}));
+}
+
+// Waits, while a modal dialog runs its own event loop, for a dialog of the given kind to
+// come up, and hands it to act, which answers it.
+template <class Dialog> void whenShown(std::function<void(Dialog&)> act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(*dialog);
+        }
+    });
+    poll->start(10);
+}
+
+TEST(Window, QtsOwnButtonsAndDialogsSpeakJapanese) {
+    ASSERT_TRUE(installJapaneseQtTexts(*QCoreApplication::instance()));
+    Game game;
+    frmMain window(game);
+
+    QStringList buttons;
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        buttons = {box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text()};
+        box.button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(window.MsgBox(text::AskResign, MsgButtons::YesNo, AppTitle, MsgIcon::Question), MsgResult::No);
+    EXPECT_EQ(buttons.join('|').toStdString(), "はい(&Y)|いいえ(&N)");
+
+    QString cancel;
+    whenShown<QInputDialog>([&](QInputDialog& prompt) {
+        QPushButton* button = prompt.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+        cancel = button->text();
+        button->click();
+    });
+    EXPECT_EQ(window.InputBox(text::CodePrompt, AppTitle, ""), std::nullopt);
+    EXPECT_EQ(cancel.toStdString(), "キャンセル");
+
+    // The placement files' dialogs offer placement files first and every file beside them.
+    for (bool save : {false, true}) {
+        QString title;
+        QStringList filters;
+        whenShown<QFileDialog>([&](QFileDialog& dialog) {
+            title = dialog.windowTitle();
+            filters = dialog.nameFilters();
+            filters.prepend(dialog.selectedNameFilter()); // the choice it opens with, then all of them
+            dialog.reject();
+        });
+        EXPECT_EQ(save ? window.ShowSaveDlg(text::PlacementFileName) : window.ShowOpenDlg(text::PlacementFileName), "");
+        EXPECT_EQ(title.toStdString(), save ? "名前を付けて保存" : "開く");
+        EXPECT_EQ(filters.join('|').toStdString(),
+                  "こまの配置情報 (*.pvd)|こまの配置情報 (*.pvd)|すべてのファイル (*)");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "appicon.h"
 #include "control/menucommands.h"
 #include "control/startup.h"
 #include "data/settings.h"
@@ -76,10 +77,17 @@ QString numberedCaption(int number, const std::string& caption) {
     return number <= 9 ? QStringLiteral("&%1 ").arg(number) + name : name;
 }
 
+// Placement files are offered first; every file stays one choice away.
+QString placementFileFilters() {
+    return QString::fromUtf8(text::PlacementFilesFilter) + QStringLiteral(";;") +
+           QString::fromUtf8(text::AllFilesFilter);
+}
+
 } // namespace
 
 frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game) {
     setWindowTitle(QString::fromUtf8(text::MainCaption));
+    setWindowIcon(applicationIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     auto* central = new QWidget(this);
@@ -357,11 +365,13 @@ std::optional<std::string> frmMain::InputBox(const std::string& prompt, const st
 }
 
 std::string frmMain::ShowOpenDlg(const std::string& proposed) {
-    return QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(proposed)).toStdString();
+    return QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(proposed), placementFileFilters())
+        .toStdString();
 }
 
 std::string frmMain::ShowSaveDlg(const std::string& proposed) {
-    return QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(proposed)).toStdString();
+    return QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(proposed), placementFileFilters())
+        .toStdString();
 }
 
 } // namespace tv

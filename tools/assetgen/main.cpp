@@ -3,9 +3,11 @@
 // For every definition source in SRCDIR (*.ini and *.inf, UTF-8), writes the definition
 // file into OUTDIR in CP932 with CRLF line ends, loads it back through the game's own
 // loader, and draws the three pictures it names from what was loaded: the piece sheet,
-// the field image and the thinking banner. The same sources always give the same files.
+// the field image and the thinking banner. Then draws the program's icon into OUTDIR/icons.
+// The same sources always give the same files.
 #include "banner.h"
 #include "field.h"
+#include "icon.h"
 #include "setsource.h"
 #include "sprites.h"
 
@@ -59,6 +61,18 @@ bool generate(const fs::path& source, const fs::path& outDir) {
            save(*banner, outDir / def.ThinkBitmap, "BMP");
 }
 
+// The program's icon at the sizes a desktop asks for, into OUTDIR/icons.
+bool generateIcons(const fs::path& outDir) {
+    std::printf("icons\n");
+    const fs::path dir = outDir / "icons";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    for (int size : {48, 64, 128, 256})
+        if (!save(assetgen::renderIcon(size), dir / ("taravelle-" + std::to_string(size) + ".png"), "PNG"))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -82,5 +96,5 @@ int main(int argc, char** argv) {
     std::sort(sources.begin(), sources.end());
     for (const fs::path& s : sources)
         if (!generate(s, outDir)) return 1;
-    return 0;
+    return generateIcons(outDir) ? 0 : 1;
 }

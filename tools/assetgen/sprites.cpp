@@ -54,6 +54,8 @@ struct Column {
 
 } // namespace
 
+const Palette& playerColours() { return PlayerColours; }
+
 std::optional<QImage> renderSpriteSheet(const tv::KomaDefinition& def, const std::map<int, std::string>& pictures,
                                         std::string& error) {
     int columns = 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "shapes.h"
 
 #include <QImage>
 
@@ -12,6 +13,9 @@
 #include <string>
 
 namespace assetgen {
+
+// The colours of the player's pieces.
+const Palette& playerColours();
 
 std::optional<QImage> renderSpriteSheet(const tv::KomaDefinition& def, const std::map<int, std::string>& pictures,
                                         std::string& error);

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     tv::HeadlessFrontend frontend(game);
     frontend.onBox = [](const tv::BoxRecord& b) { std::cout << boxJson(b) << std::endl; };
     tv::StartupOptions startup{opt.dir, "taravelle", opt.settings, opt.seed};
+    tv::readUserFolders(startup);
     if (!tv::Form_Load(game, frontend, startup)) {
         std::fprintf(stderr, "taravelle-cli: start-up failed\n");
         return 1;
