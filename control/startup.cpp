@@ -50,7 +50,8 @@ std::string settingsPath(const StartupOptions& options) {
     if (dot != std::string::npos && dot > 0) base.erase(dot);
     const std::string name = base + ".INI";
     const std::string programDir = options.programDir.empty() ? "." : options.programDir;
-    if (::access(programDir.c_str(), W_OK) == 0) return AppFile(options.programDir, name);
+    const bool installed = ::access(AppFile(programDir, InstalledCopyMarker).c_str(), F_OK) == 0;
+    if (!installed && ::access(programDir.c_str(), W_OK) == 0) return AppFile(options.programDir, name);
     const std::string config = userConfigFolder(options);
     if (config.empty()) return AppFile(options.programDir, name);
     const std::string folder = config + "/" + base;

@@ -27,10 +27,14 @@ struct StartupOptions {
 // Fills the user's folders of the options from the environment.
 void readUserFolders(StartupOptions& options);
 
+// The file the install rule puts into an installed program folder.
+inline constexpr const char* InstalledCopyMarker = "installed-copy";
+
 // The settings file: the command line when there is one, else the executable's name with
 // ".INI". A program folder this user may write to (an unpacked or built copy) holds it
-// beside the executable; an installed copy keeps it in the user's configuration folder,
-// e.g. ~/.config/taravelle/taravelle.INI, which is created when missing.
+// beside the executable; an installed copy (a folder the user may not write to, or one
+// holding InstalledCopyMarker) keeps it in the user's configuration folder, e.g.
+// ~/.config/taravelle/taravelle.INI, which is created when missing.
 std::string settingsPath(const StartupOptions& options);
 
 // Loads the definition file named by KomaData with its pictures, lays the window out

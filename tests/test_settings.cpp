@@ -82,6 +82,15 @@ TEST_F(Settings, InstalledCopyKeepsItsSettingsInTheUsersConfigurationFolder) {
     EXPECT_TRUE(fs::is_directory(dir / "xdg/config/taravelle"));
     o.commandLine = "/tmp/my settings.ini";
     EXPECT_EQ(settingsPath(o), "/tmp/my settings.ini");
+
+    // A folder anyone may write to (root, say) that the install rule marked as installed.
+    const fs::path marked = dir / "marked";
+    fs::create_directory(marked);
+    StartupOptions m{marked.string(), "taravelle", "", 7};
+    m.home = home.string();
+    EXPECT_EQ(settingsPath(m), (marked / "taravelle.INI").string());
+    std::ofstream(marked / InstalledCopyMarker) << "installed\n";
+    EXPECT_EQ(settingsPath(m), (home / ".config/taravelle/taravelle.INI").string());
 }
 
 TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFourKeys) {
