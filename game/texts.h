@@ -42,6 +42,8 @@ inline constexpr const char* MenuEasyResign = "投了する(&T)";
 inline constexpr const char* MenuEasyStandings = "勝敗表を表示する(&D)";
 inline constexpr const char* MenuSwitchMode = "ゲームモード切替";
 inline constexpr const char* Separator = "-";
+inline constexpr const char* MenuScale = "表示倍率";
+inline constexpr const char* MenuScaleAuto = "自動";
 
 // Kinds and losses: the computer's pieces are only ever called by their kind.
 inline constexpr const char* KindAircraft = "航空機";
