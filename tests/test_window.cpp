@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace tv {
@@ -165,6 +166,80 @@ TEST(Window, ShowsTheWholeHandBesideAShortBoard) {
 
         window.close();
     }
+}
+
+// The board as the window shows it, inside the box's frame.
+QImage shownBoard(frmMain& window, int scale) {
+    const QImage& shown = window.BanFR()->shown();
+    const int frame = scale / 100;
+    return shown.copy(frame, frame, shown.width() - 2 * frame, shown.height() - 2 * frame);
+}
+
+// At 100 % the window is laid out and drawn as it always was; at 200 % every figure of the
+// layout doubles, the board shows as 2 x 2 blocks of the renderer's pixels, and a click
+// lands on the cell whose pixels are under the pointer.
+TEST(Window, TheDisplayScaleMagnifiesWhatIsShownAndMapsThePointerBack) {
+    const testing::TempFolder tmp("tv-window");
+    const fs::path dir = tmp.path();
+    writeProgramFolder(dir);
+    std::ofstream(dir / "t.INI", std::ios::binary) << "[Taravelle]\r\nScale=100\r\n";
+    Game game;
+    frmMain window(game);
+    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
+    ASSERT_TRUE(Form_Load(game, window, options));
+    window.applyLayout();
+    window.WriteBan();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_EQ(window.scaleInUse(), 100);
+    EXPECT_EQ(window.BanFR()->geometry(), QRect(0, 0, 162, 162));
+    EXPECT_EQ(window.txtMsg()->font().pixelSize(), 11);
+    EXPECT_EQ(shownBoard(window, 100), window.renderer().BanFR().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(window.BanFR()->grab().toImage().convertToFormat(QImage::Format_RGB32), window.BanFR()->shown());
+    EXPECT_EQ(window.BanFR()->shown().pixel(0, 0), 0xFF404040u); // the one-pixel frame
+    const QSize client100 = window.centralWidget()->size();
+
+    QAction* twice = nullptr;
+    for (QAction* a : window.findChildren<QAction*>())
+        if (a->text() == QStringLiteral("200%")) twice = a;
+    ASSERT_NE(twice, nullptr);
+    twice->trigger();
+    EXPECT_EQ(game.Scale, 200);
+    EXPECT_TRUE(twice->isChecked());
+    EXPECT_EQ(window.scaleInUse(), 200);
+    EXPECT_EQ(window.BanFR()->geometry(), QRect(0, 0, 324, 324));
+    EXPECT_EQ(window.txtMsg()->geometry(), QRect(336, 0, 382, 318));
+    EXPECT_EQ(window.OkiKoma()->geometry(), QRect(336, 320, 380, 564));
+    EXPECT_EQ(window.centralWidget()->size(), client100 * 2);
+    EXPECT_EQ(window.txtMsg()->font().pixelSize(), 22);
+    EXPECT_EQ(game.layout.width, 168 + 191 + 6); // the game's own figures stay as they are
+
+    window.WriteBan();
+    const QImage board = window.renderer().BanFR().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = shownBoard(window, 200);
+    ASSERT_EQ(shown.size(), board.size() * 2);
+    bool blocksEqual = true;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) blocksEqual &= shown.pixel(x, y) == board.pixel(x / 2, y / 2);
+    EXPECT_TRUE(blocksEqual);
+    EXPECT_EQ(window.BanFR()->grab().toImage().convertToFormat(QImage::Format_RGB32), window.BanFR()->shown());
+
+    // Pick up a hand piece and put it on cell (2, 4): its first screen column is 2 + 40 * 2.
+    QTest::mouseClick(window.OkiKoma(), Qt::LeftButton, {}, QPoint(42, 42));
+    EXPECT_TRUE(game.Selecting);
+    QTest::mouseClick(window.BanFR(), Qt::LeftButton, {}, QPoint(2 + 80, 2 + 3 * 80));
+    EXPECT_EQ(game.BanKoma(2, 4), 1);
+    EXPECT_EQ(game.CurX, 2);
+    EXPECT_EQ(game.CurY, 4);
+    // The screen column just left of it shows cell 1's last pixels.
+    QTest::mouseMove(window.BanFR(), QPoint(2 + 80 - 1, 2 + 3 * 80));
+    EXPECT_EQ(game.CurX, 1);
+
+    window.close();
+    std::ifstream in(dir / "t.INI", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("Scale=200\r\n"), std::string::npos);
 }
 
 } // namespace

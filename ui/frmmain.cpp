@@ -8,6 +8,7 @@
 #include "game/texts.h"
 #include "game/turnloop.h"
 #include "opponent/think.h"
+#include "pixelscale.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,9 +21,15 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tv {
 
 namespace {
+
+// The log's face at the unmagnified size.
+constexpr int LogFontPixels = 11;
 
 // Boxes are written with CR LF line breaks, as they are stored in the log.
 QString toDisplay(const std::string& text) {
@@ -44,7 +51,7 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     txtMsg_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A compact Japanese UI face, so a report line and its separator fit the narrow log.
     QFont logFont(QStringLiteral("Noto Sans CJK JP"));
-    logFont.setPixelSize(11);
+    logFont.setPixelSize(LogFontPixels);
     txtMsg_->setFont(logFont);
     okiKoma_ = new PictureBox(central);
     buildMenus();
@@ -95,6 +102,16 @@ void frmMain::buildMenus() {
                 actions_[{arrayName, subIndex}] = infMenu_->menuAction();
                 continue;
             }
+            if (index == MainEntry::Settings && subIndex == ConfEntry::Scale) {
+                QMenu* scaleMenu = menu->addMenu(QString::fromStdString(subItem.caption));
+                actions_[{arrayName, subIndex}] = scaleMenu->menuAction();
+                for (const auto& [scaleIndex, scaleItem] : game_.menus.MenuScale) {
+                    QAction* a = scaleMenu->addAction(QString::fromStdString(scaleItem.caption));
+                    connect(a, &QAction::triggered, this, [this, i = scaleIndex] { menuClicked("MenuScale", i); });
+                    actions_[{"MenuScale", scaleIndex}] = a;
+                }
+                continue;
+            }
             QAction* a = menu->addAction(QString::fromStdString(subItem.caption));
             connect(a, &QAction::triggered, this, [this, arrayName, i = subIndex] { menuClicked(arrayName, i); });
             actions_[{arrayName, subIndex}] = a;
@@ -119,6 +136,7 @@ void frmMain::syncMenus() {
     apply("MenuFile", game_.menus.MenuFile);
     apply("MenuConn", game_.menus.MenuConn);
     apply("MenuConf", game_.menus.MenuConf);
+    apply("MenuScale", game_.menus.MenuScale);
 
     // The definition-file submenu is rebuilt from the model whenever its entries change.
     if (infMenu_ != nullptr && static_cast<std::size_t>(infMenu_->actions().size()) != game_.menus.MenuInf.size()) {
@@ -140,14 +158,24 @@ void frmMain::syncMenus() {
     }
 }
 
+int frmMain::scaleInUse() const { return tv::scaleInUse(game_.Scale, devicePixelRatioF()); }
+
+double frmMain::zoom() const { return shownScale_ / 100.0 / shownRatio_; }
+
 void frmMain::applyLayout() {
     const Layout& l = game_.layout;
     applied_ = l;
-    banFR_->setGeometry(0, 0, l.BanFRWidth, l.BanFRHeight);
-    okiKoma_->setGeometry(l.OkiKomaLeft, Layout::OkiKomaTop, Layout::OkiKomaWidth, Layout::OkiKomaHeight);
+    shownScale_ = scaleInUse();
+    shownRatio_ = devicePixelRatioF();
+    // Everything is laid out in the pictures' own pixels and magnified as a whole.
+    banFR_->place(QRect(0, 0, l.BanFRWidth, l.BanFRHeight), shownScale_);
+    okiKoma_->place(QRect(l.OkiKomaLeft, Layout::OkiKomaTop, Layout::OkiKomaWidth, Layout::OkiKomaHeight), shownScale_);
+    QFont logFont = txtMsg_->font();
+    logFont.setPixelSize(std::max(1, static_cast<int>(std::lround(LogFontPixels * zoom()))));
+    txtMsg_->setFont(logFont);
     // The client area holds the whole board frame and the whole hand beside it; the
     // window frame and the menu bar come on top of it.
-    centralWidget()->setFixedSize(l.width - Layout::frameWidth, l.clientHeight);
+    centralWidget()->setFixedSize(scaledRect(QRect(0, 0, l.width - Layout::frameWidth, l.clientHeight), zoom()).size());
     syncView();
     setFixedSize(sizeHint());
 }
@@ -182,11 +210,12 @@ void frmMain::ShowStandings(bool visible) {
 
 void frmMain::syncView() {
     const Layout& l = game_.layout;
-    if (!(l == applied_)) {
-        applyLayout(); // a new definition set, or the log pane switched
+    if (!(l == applied_) || scaleInUse() != shownScale_ || devicePixelRatioF() != shownRatio_) {
+        applyLayout(); // a new definition set, the log pane switched, another scale or screen
         return;
     }
-    txtMsg_->setGeometry(l.txtMsgLeft, Layout::txtMsgTop, Layout::txtMsgWidth, game_.txtMsgHeight);
+    txtMsg_->setGeometry(
+        scaledRect(QRect(l.txtMsgLeft, Layout::txtMsgTop, Layout::txtMsgWidth, game_.txtMsgHeight), zoom()));
     if (shownLog_ != game_.txtMsg) {
         shownLog_ = game_.txtMsg;
         txtMsg_->setPlainText(toDisplay(shownLog_));

@@ -47,6 +47,9 @@ class frmMain : public QMainWindow, public Frontend {
     // Brings every widget in line with the view state of the game.
     void syncView();
 
+    // The display scale in use, in percent: the setting, or the screen's for "auto".
+    int scaleInUse() const;
+
     BoardRenderer& renderer() { return renderer_; }
     PictureBox* BanFR() { return banFR_; }
     PictureBox* OkiKoma() { return okiKoma_; }
@@ -76,6 +79,10 @@ class frmMain : public QMainWindow, public Frontend {
     QMenu* infMenu_ = nullptr;
     frmWL* wl_ = nullptr;  // created when first shown, deleted when the player closes it
     Layout applied_;       // the layout the widgets were last sized for
+    int shownScale_ = 100; // the display scale they were sized for, in percent
+    qreal shownRatio_ = 1; // and the screen's device pixel ratio then
+    // Window pixels per layout pixel: the display scale over the screen's own ratio.
+    double zoom() const;
     std::string shownLog_; // the log text the log pane shows
     bool unloaded_ = false;
 };

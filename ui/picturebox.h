@@ -1,5 +1,9 @@
 // A picture control: shows a QImage inside a one-pixel frame and reports pointer moves
 // and presses with the position in picture pixels (inside the frame) as real numbers.
+//
+// The box may be shown magnified: frame and picture are composed at their own size and
+// shown scale / 100 screen pixels to a pixel, with nearest-neighbour sampling, and a
+// pointer position is reported as the picture pixel shown under it.
 #pragma once
 
 #include <QImage>
@@ -15,6 +19,14 @@ class PictureBox : public QWidget {
 
     void setImage(const QImage& image);
 
+    // Puts the box at its place in the design layout (unmagnified pixels, frame
+    // included), shown at `scale` percent: screen pixels per picture pixel. The widget's
+    // own geometry is that rectangle magnified by scale / 100 / devicePixelRatio.
+    void place(const QRect& design, int scale);
+
+    // What the box shows, frame included, in screen pixels.
+    const QImage& shown() const { return shown_; }
+
     // Button: 1 left, 2 right, 4 middle, 0 none (moves without a button held).
     std::function<void(int button, double x, double y)> onMouseMove;
     std::function<void(int button, double x, double y)> onMouseDown;
@@ -25,7 +37,14 @@ class PictureBox : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    void compose();
+    // The picture pixel shown at a position of the widget.
+    QPointF picturePoint(const QPointF& position) const;
+
     QImage image_;
+    QImage shown_;
+    QSize design_;
+    int scale_ = 100;
 };
 
 } // namespace tv
