@@ -45,6 +45,18 @@ inline constexpr const char* Separator = "-";
 inline constexpr const char* MenuScale = "表示倍率";
 inline constexpr const char* MenuScaleAuto = "自動";
 
+// A piece described when the pointer rests on it: "駆逐艦　移動 2　（…、…）"
+inline constexpr const char* WideSpace = "　";
+inline constexpr const char* TipMove = "移動 ";
+inline constexpr const char* TipOpen = "（";
+inline constexpr const char* TipJoin = "、";
+inline constexpr const char* TipClose = "）";
+inline constexpr const char* AbilityFlying = "航空機で、陸地もこまも飛び越えられる";
+inline constexpr const char* AbilityLanding = "上陸でき、敵の本土に入れば勝ち";
+inline constexpr const char* AbilityUndersea = "潜航中は味方も敵もこの上を通過できる";
+inline constexpr const char* AbilityTank = "2マス前へ跳べる";
+inline constexpr const char* AbilityHikouki = "同じ列ならどこへでも飛べる";
+
 // Kinds and losses: the computer's pieces are only ever called by their kind.
 inline constexpr const char* KindAircraft = "航空機";
 inline constexpr const char* KindShip = "艦船";

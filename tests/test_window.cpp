@@ -6,10 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -240,6 +242,41 @@ TEST(Window, TheDisplayScaleMagnifiesWhatIsShownAndMapsThePointerBack) {
     std::ifstream in(dir / "t.INI", std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(saved.find("Scale=200\r\n"), std::string::npos);
+}
+
+// The tooltip a picture box shows for a resting pointer at this point, or "" for none.
+// A tooltip fades out a moment after it is asked to go; the last one is let go first.
+QString tooltipAt(PictureBox* box, QPoint at) {
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    QHelpEvent rest(QEvent::ToolTip, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST(Window, PiecesExplainThemselvesUnderARestingPointer) {
+    const testing::TempFolder tmp("tv-window");
+    const fs::path dir = tmp.path();
+    writeProgramFolder(dir);
+    Game game;
+    frmMain window(game);
+    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
+    ASSERT_TRUE(Form_Load(game, window, options));
+    window.applyLayout();
+    window.WriteBan();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QString ship = QString::fromUtf8("Ship　移動 1");
+    EXPECT_EQ(tooltipAt(window.OkiKoma(), QPoint(21, 21)), ship);
+    EXPECT_EQ(tooltipAt(window.OkiKoma(), QPoint(21, 2 * 40 + 21)), QString()); // past the two pieces
+    QTest::mouseClick(window.OkiKoma(), Qt::LeftButton, {}, QPoint(21, 21));
+    QTest::mouseClick(window.BanFR(), Qt::LeftButton, {}, cellCentre(2, 4));
+    game.BanKoma(3, 1) = EnemyFlag + 1;
+    EXPECT_EQ(tooltipAt(window.BanFR(), cellCentre(2, 4)), ship);
+    EXPECT_EQ(tooltipAt(window.BanFR(), cellCentre(3, 1)), QString::fromUtf8("艦船"));
+    EXPECT_EQ(tooltipAt(window.BanFR(), cellCentre(1, 1)), QString());
+    window.close();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/settings.h"
 #include "game/battle.h"
 #include "game/input.h"
+#include "game/pieceinfo.h"
 #include "game/texts.h"
 #include "game/turnloop.h"
 #include "opponent/think.h"
@@ -61,11 +62,13 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
         BanFR_MouseDown(game_, *this, b, x, y);
         syncView();
     };
+    banFR_->toolTipAt = [this](double x, double y) { return pieceTooltip(game_, boardCodeAt(game_, x, y)); };
     okiKoma_->onMouseMove = [this](int b, double x, double y) { OkiKoma_MouseMove(game_, b, x, y); };
     okiKoma_->onMouseDown = [this](int b, double x, double y) {
         OkiKoma_MouseDown(game_, *this, b, x, y);
         syncView();
     };
+    okiKoma_->toolTipAt = [this](double x, double y) { return pieceTooltip(game_, handCodeAt(game_, x, y)); };
 
     tmrMain_.setInterval(100);
     tmrThink_.setInterval(1);

@@ -3,8 +3,10 @@
 #include "game/input.h"
 #include "pixelscale.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -66,6 +68,18 @@ QPointF PictureBox::picturePoint(const QPointF& position) const {
         return std::floor(screenPixel * 100 / scale_) - 1;
     };
     return {axis(position.x()), axis(position.y())};
+}
+
+bool PictureBox::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip || !toolTipAt) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QPointF at = picturePoint(help->pos());
+    const std::string tip = toolTipAt(at.x(), at.y());
+    if (tip.empty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+    return true;
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {

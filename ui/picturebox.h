@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 namespace tv {
 
@@ -30,8 +31,11 @@ class PictureBox : public QWidget {
     // Button: 1 left, 2 right, 4 middle, 0 none (moves without a button held).
     std::function<void(int button, double x, double y)> onMouseMove;
     std::function<void(int button, double x, double y)> onMouseDown;
+    // The tooltip for a position of the picture; an empty text shows none.
+    std::function<std::string(double x, double y)> toolTipAt;
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
