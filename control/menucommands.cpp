@@ -123,6 +123,7 @@ void MenuConf_Click(Game& game, Frontend& frontend, int index) {
                                          : game.layout.BanFRWidth + Layout::frameWidth;
         break;
     case ConfEntry::Version: versionBox(game, frontend); break;
+    case ConfEntry::Help: frontend.ShowHelp(); break;
     default: break;
     }
 }

@@ -23,9 +23,11 @@ Menus Menus::initial() {
                   {7, {t::Separator}},
                   {8, {t::MenuResign}},
                   {9, {t::MenuExit}}};
-    m.MenuConf = {{0, {t::MenuDefinitionFiles}}, {1, {t::MenuApplyNow}},     {2, {t::Separator}},
-                  {3, {t::MenuShowStandings}},   {4, {t::MenuShowMessages}}, {5, {t::MenuShowLog, true, true, true}},
-                  {8, {t::MenuVersion}},         {9, {t::Separator}},        {10, {t::MenuScale}}};
+    m.MenuConf = {{0, {t::MenuDefinitionFiles}}, {1, {t::MenuApplyNow}},
+                  {2, {t::Separator}},           {3, {t::MenuShowStandings}},
+                  {4, {t::MenuShowMessages}},    {5, {t::MenuShowLog, true, true, true}},
+                  {8, {t::MenuVersion}},         {9, {t::Separator}},
+                  {10, {t::MenuScale}},          {11, {t::MenuHelp}}};
     m.MenuInf = {{0, {t::MenuFirstDefinition}}};
     m.MenuScale = {{0, {t::MenuScaleAuto, true, true, true}}};
     for (std::size_t i = 0; i < OfferedScales.size(); ++i)

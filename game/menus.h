@@ -46,7 +46,8 @@ enum : int {
     MessageBoxes = 4,
     Log = 5,
     Version = 8,
-    Scale = 10 // opens the display-scale submenu
+    Scale = 10, // opens the display-scale submenu
+    Help = 11
 };
 }
 // The display-scale submenu: "auto", then the offered scales from First on.

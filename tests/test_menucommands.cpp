@@ -61,13 +61,13 @@ TEST(MenuCommands, OnlyEntriesAPlayerCouldClickAreClickable) {
         bool clickable;
     };
     const Case full[] = {
-        {"MenuFile", 7, true},  {"MenuConn", 0, false},  // disabled until the hand is closed
-        {"MenuConn", 8, true},  {"MenuConn", 2, false},  // a separator
-        {"MenuConn", 6, false}, {"MenuMain", 15, false}, // no such entry; hidden in the full set
-        {"MenuMain", 9, true},  {"MenuConf", 0, false},  // the definition submenu is opened, not clicked
-        {"MenuInf", 1, true},   {"MenuInf", 2, false},   {"MenuNone", 0, false},
-        {"MenuConf", 9, false}, {"MenuConf", 10, false}, // a separator; the scale submenu is opened
-        {"MenuScale", 0, true}, {"MenuScale", 4, true},  {"MenuScale", 5, false},
+        {"MenuFile", 7, true},   {"MenuConn", 0, false},  // disabled until the hand is closed
+        {"MenuConn", 8, true},   {"MenuConn", 2, false},  // a separator
+        {"MenuConn", 6, false},  {"MenuMain", 15, false}, // no such entry; hidden in the full set
+        {"MenuMain", 9, true},   {"MenuConf", 0, false},  // the definition submenu is opened, not clicked
+        {"MenuInf", 1, true},    {"MenuInf", 2, false},   {"MenuNone", 0, false},  {"MenuConf", 9, false},
+        {"MenuConf", 10, false}, // a separator; the scale submenu is opened
+        {"MenuScale", 0, true},  {"MenuScale", 4, true},  {"MenuScale", 5, false}, {"MenuConf", 11, true},
     };
     for (const Case& c : full)
         EXPECT_EQ(m.clickable(c.array, c.index), c.clickable) << c.array << "(" << c.index << ")";
@@ -187,6 +187,8 @@ TEST(MenuCommands, DisplaySwitchesAndTheVersionBox) {
     EXPECT_TRUE(fe.standingsShown);
     menuClick(g, fe, "MenuConf", 3);
     EXPECT_FALSE(fe.standingsShown);
+    menuClick(g, fe, "MenuConf", 11);
+    EXPECT_EQ(fe.helpShown, 1);
 
     g.GameCount = 12;
     g.ThinkPhase = 5;

@@ -1,4 +1,5 @@
 // The main window under the offscreen platform: real widgets, real mouse events.
+#include "control/menucommands.h"
 #include "control/startup.h"
 #include "data/settings.h"
 #include "support/tempfolder.h"
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -35,7 +37,8 @@ void writeProgramFolder(const fs::path& dir, int maxX = 4, int maxY = 4) {
         << "[Taravelle]\r\nBanBitmap=k.bmp\r\nFieldBitmap=f.bmp\r\nThinkBitmap=t.bmp\r\n"
         << "[Ban]\r\nMaxX=" << maxX << "\r\nMaxY=" << maxY << "\r\nY1=" << zone8 << "\r\nY" << maxY - 1 << "=" << zone4
         << "\r\nY" << maxY << "=" << zone4 << "\r\n"
-        << "[Koma]\r\nClass=1\r\n[Koma1]\r\nName=Ship\r\npNumber=2\r\neNumber=2\r\nMove=1\r\nStandings=31\r\n";
+        << "[Koma]\r\nClass=1\r\nStandings0=x\r\nStandings1=o\r\nStandings2=t\r\nStandings3=-\r\nStandings4=?\r\n"
+        << "[Koma1]\r\nName=Ship\r\npNumber=2\r\neNumber=2\r\nMove=1\r\nStandings=31\r\n";
     QImage sheet(80, 160, QImage::Format_RGB32);
     sheet.fill(Qt::white);
     for (int row = 2; row < 4; ++row)
@@ -276,6 +279,77 @@ TEST(Window, PiecesExplainThemselvesUnderARestingPointer) {
     EXPECT_EQ(tooltipAt(window.BanFR(), cellCentre(2, 4)), ship);
     EXPECT_EQ(tooltipAt(window.BanFR(), cellCentre(3, 1)), QString::fromUtf8("艦船"));
     EXPECT_EQ(tooltipAt(window.BanFR(), cellCentre(1, 1)), QString());
+    window.close();
+}
+
+// F1 and the settings menu's last entry open the help: how to play, and a row for each
+// class of the set in use with its picture from the piece sheet.
+TEST(Window, TheHelpShowsHowToPlayAndThePiecesOfTheSetInUse) {
+    const testing::TempFolder tmp("tv-window");
+    const fs::path dir = tmp.path();
+    writeProgramFolder(dir);
+    Game game;
+    frmMain window(game);
+    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
+    ASSERT_TRUE(Form_Load(game, window, options));
+    window.applyLayout();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    EXPECT_EQ(window.helpWindow(), nullptr);
+    QTest::keyClick(&window, Qt::Key_F1);
+    ASSERT_NE(window.helpWindow(), nullptr);
+    EXPECT_TRUE(window.helpWindow()->isVisible());
+    EXPECT_EQ(window.helpWindow()->windowTitle(), QString::fromUtf8("遊び方とこまの一覧"));
+    const QString page = window.helpWindow()->browser()->toPlainText();
+    for (const char* words : {"目的", "引き分け", "Ship", "なし", "o：攻めた側の勝ち"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(words))) << words;
+    const QImage picture = window.helpWindow()
+                               ->browser()
+                               ->document()
+                               ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("piece:0")))
+                               .value<QImage>();
+    ASSERT_EQ(picture.size(), QSize(40, 40));
+    EXPECT_EQ(picture.pixel(20, 20) | 0xFF000000u, ShipColour);
+    EXPECT_EQ(picture.pixel(2, 2) | 0xFF000000u, 0xFFFFFFFFu);
+
+    QAction* help = nullptr;
+    for (QAction* a : window.findChildren<QAction*>())
+        if (a->text() == QString::fromUtf8("遊び方とこまの一覧")) help = a;
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+    window.helpWindow()->close();
+    help->trigger();
+    EXPECT_TRUE(window.helpWindow()->isVisible());
+    window.close();
+}
+
+// Under its table the standings window says what the symbols mean.
+TEST(Window, TheStandingsWindowHasALegendUnderItsTable) {
+    const testing::TempFolder tmp("tv-window");
+    const fs::path dir = tmp.path();
+    writeProgramFolder(dir);
+    Game game;
+    frmMain window(game);
+    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
+    ASSERT_TRUE(Form_Load(game, window, options));
+    window.applyLayout();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    menuClick(game, window, "MenuConf", ConfEntry::Standings);
+    ASSERT_NE(window.standingsWindow(), nullptr);
+
+    // The header and one class take two lines of 19 pixels; anything drawn below them is
+    // the legend.
+    const QImage& img = window.standingsWindow()->picture();
+    const QRgb background = img.pixel(img.width() - 1, img.height() - 1);
+    int inkBelow = 0, lastInkRow = 0;
+    for (int y = 2 * 19 + 2; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != background) ++inkBelow, lastInkRow = y;
+    EXPECT_GT(inkBelow, 0);
+    EXPECT_LT(lastInkRow, 2 * 19 + 30);
     window.close();
 }
 

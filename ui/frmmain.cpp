@@ -4,6 +4,7 @@
 #include "control/startup.h"
 #include "data/settings.h"
 #include "game/battle.h"
+#include "game/help.h"
 #include "game/input.h"
 #include "game/pieceinfo.h"
 #include "game/texts.h"
@@ -56,6 +57,7 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     txtMsg_->setFont(logFont);
     okiKoma_ = new PictureBox(central);
     buildMenus();
+    actions_[{"MenuConf", ConfEntry::Help}]->setShortcut(QKeySequence(Qt::Key_F1));
 
     banFR_->onMouseMove = [this](int b, double x, double y) { BanFR_MouseMove(game_, b, x, y); };
     banFR_->onMouseDown = [this](int b, double x, double y) {
@@ -185,7 +187,7 @@ void frmMain::applyLayout() {
 
 void frmMain::WriteWL(std::int32_t code) {
     std::vector<StandingsLine> lines;
-    if (wl_ != nullptr && standingsRedraw(game_, code, lines)) wl_->drawLines(lines);
+    if (wl_ != nullptr && standingsRedraw(game_, code, lines)) wl_->drawLines(lines, standingsLegendLine(game_));
 }
 
 void frmMain::ShowStandings(bool visible) {
@@ -209,6 +211,14 @@ void frmMain::ShowStandings(bool visible) {
     wl_->show();
     QCoreApplication::processEvents();
     WriteWL(128);
+}
+
+void frmMain::ShowHelp() {
+    if (help_ == nullptr) help_ = new frmHelp(this);
+    // Built afresh each time, as the definition in use may have changed.
+    help_->showPage(buildHelp(game_), renderer_.KomaBmp, game_.XSize, game_.YSize);
+    help_->show();
+    help_->raise();
 }
 
 void frmMain::syncView() {

@@ -3,6 +3,7 @@
 // mirrors the view state of the Game after every event it handles.
 #pragma once
 
+#include "frmhelp.h"
 #include "frmwl.h"
 #include "game/frontend.h"
 #include "game/game.h"
@@ -39,6 +40,7 @@ class frmMain : public QMainWindow, public Frontend {
     void ThinkDisp(int n) override;
     void CloseMainWindow() override { close(); }
     void ShowStandings(bool visible) override;
+    void ShowHelp() override;
     int JoySetCapture(int device) override { return joystick_.capture(device); }
     int JoyGetPosEx(int device, JoyInfo& record) override { return joystick_.query(device, record); }
 
@@ -57,6 +59,7 @@ class frmMain : public QMainWindow, public Frontend {
     QTimer& tmrMain() { return tmrMain_; }
     QTimer& tmrThink() { return tmrThink_; }
     frmWL* standingsWindow() { return wl_; }
+    frmHelp* helpWindow() { return help_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -77,10 +80,11 @@ class frmMain : public QMainWindow, public Frontend {
     QTimer tmrThink_;
     std::map<std::pair<std::string, int>, QAction*> actions_;
     QMenu* infMenu_ = nullptr;
-    frmWL* wl_ = nullptr;  // created when first shown, deleted when the player closes it
-    Layout applied_;       // the layout the widgets were last sized for
-    int shownScale_ = 100; // the display scale they were sized for, in percent
-    qreal shownRatio_ = 1; // and the screen's device pixel ratio then
+    frmWL* wl_ = nullptr;     // created when first shown, deleted when the player closes it
+    frmHelp* help_ = nullptr; // created when first asked for, then kept
+    Layout applied_;          // the layout the widgets were last sized for
+    int shownScale_ = 100;    // the display scale they were sized for, in percent
+    qreal shownRatio_ = 1;    // and the screen's device pixel ratio then
     // Window pixels per layout pixel: the display scale over the screen's own ratio.
     double zoom() const;
     std::string shownLog_; // the log text the log pane shows
