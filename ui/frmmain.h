@@ -69,6 +69,8 @@ class frmMain : public QMainWindow, public Frontend {
     void syncMenus();
     void menuClicked(const std::string& array, int index);
     void tmrMain_Timer();
+    // Window pixels per layout pixel: the display scale over the screen's own ratio.
+    double zoom() const;
 
     Game& game_;
     BoardRenderer renderer_;
@@ -80,15 +82,14 @@ class frmMain : public QMainWindow, public Frontend {
     QTimer tmrThink_;
     std::map<std::pair<std::string, int>, QAction*> actions_;
     QMenu* infMenu_ = nullptr;
-    frmWL* wl_ = nullptr;     // created when first shown, deleted when the player closes it
-    frmHelp* help_ = nullptr; // created when first asked for, then kept
-    Layout applied_;          // the layout the widgets were last sized for
-    int shownScale_ = 100;    // the display scale they were sized for, in percent
-    qreal shownRatio_ = 1;    // and the screen's device pixel ratio then
-    // Window pixels per layout pixel: the display scale over the screen's own ratio.
-    double zoom() const;
+    frmWL* wl_ = nullptr;  // created when first shown, deleted when the player closes it
+    Layout applied_;       // the layout the widgets were last sized for
     std::string shownLog_; // the log text the log pane shows
     bool unloaded_ = false;
+
+    frmHelp* help_ = nullptr; // created when first asked for, then kept
+    int shownScale_ = 100;    // the display scale the widgets were sized for, in percent
+    qreal shownRatio_ = 1;    // and the screen's device pixel ratio then
 };
 
 } // namespace tv
