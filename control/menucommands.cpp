@@ -6,10 +6,13 @@
 #include "game/placement.h"
 #include "game/texts.h"
 #include "game/turnloop.h"
+#include "game/viewscale.h"
 #include "gamestart.h"
 #include "placementfilecommands.h"
 #include "startup.h"
+
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace tv {
@@ -120,6 +123,7 @@ void MenuConf_Click(Game& game, Frontend& frontend, int index) {
                                          : game.layout.BanFRWidth + Layout::frameWidth;
         break;
     case ConfEntry::Version: versionBox(game, frontend); break;
+    case ConfEntry::Help: frontend.ShowHelp(); break;
     default: break;
     }
 }
@@ -145,6 +149,13 @@ void MenuInf_Click(Game& game, Frontend& frontend, int index) {
     rebuildDefinitionMenu(game);
 }
 
+void MenuScale_Click(Game& game, Frontend&, int index) {
+    const std::optional<int> scale = scaleOfEntry(index);
+    if (!scale) return; // no such entry
+    game.Scale = *scale;
+    checkScaleEntry(game.menus, game.Scale);
+}
+
 bool menuClick(Game& game, Frontend& frontend, const std::string& array, int index) {
     HandlerGuard guard(game);
     if (!guard.entered()) return true; // another command is still running: ignored
@@ -158,6 +169,8 @@ bool menuClick(Game& game, Frontend& frontend, const std::string& array, int ind
         MenuConf_Click(game, frontend, index);
     else if (array == "MenuInf")
         MenuInf_Click(game, frontend, index);
+    else if (array == "MenuScale")
+        MenuScale_Click(game, frontend, index);
     else
         return false;
     return true;

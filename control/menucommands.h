@@ -14,6 +14,8 @@ void MenuFile_Click(Game& game, Frontend& frontend, int index);
 void MenuConn_Click(Game& game, Frontend& frontend, int index);
 void MenuConf_Click(Game& game, Frontend& frontend, int index);
 void MenuInf_Click(Game& game, Frontend& frontend, int index);
+// The display-scale submenu: chooses the scale; the window shows the board at it.
+void MenuScale_Click(Game& game, Frontend& frontend, int index);
 
 // Makes the definition-file submenu hold the standard set and then one entry per offered
 // file, each captioned with its display name; the set in use is checked.

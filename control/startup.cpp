@@ -81,6 +81,7 @@ bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
     game.menus.MenuConf[ConfEntry::ApplyNow].checked = game.ApplyNow;
     game.menus.MenuConf[ConfEntry::MessageBoxes].checked = game.MsgDisp;
     game.menus.MenuConf[ConfEntry::Log].checked = game.LogDisp;
+    checkScaleEntry(game.menus, game.Scale);
     game.ComDlgFile = text::PlacementFileName;
     if (options.userStore) MigrateOldSettings(game, frontend, *options.userStore);
 

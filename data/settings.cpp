@@ -27,6 +27,17 @@ bool readBoolSetting(const IniReader& ini, Game& game, Frontend& frontend, const
     return def;
 }
 
+// The display scale: "auto" or one of the offered percentages; anything else keeps the
+// default and says so.
+int readScaleSetting(const IniReader& ini, Game& game, Frontend& frontend) {
+    std::string raw = ini.get(AppTitle, "Scale", scaleWord(AutoScale));
+    if (std::optional<int> scale = parseScaleWord(raw)) return *scale;
+    frontend.MsgBox(std::string(text::BadSettingValue) + text::CRLF + game.IniFile + ": [" + AppTitle + "] Scale = \"" +
+                        raw + "\"",
+                    MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
+    return AutoScale;
+}
+
 // A file name the settings file can hold as KomaData: one CP932 can write, on one line.
 // Any other could be chosen from the menu but never saved.
 bool canBeSaved(const std::string& name) {
@@ -48,6 +59,7 @@ void ReadSettings(Game& game, Frontend& frontend) {
     game.LogDisp = readBoolSetting(ini, game, frontend, "LogDisp", true);
     game.ApplyNow = readBoolSetting(ini, game, frontend, "ApplyNow", true);
     game.EasySelect = readBoolSetting(ini, game, frontend, "EasySelect", false);
+    game.Scale = readScaleSetting(ini, game, frontend);
     if (game.EasySelect) setmode(game, true);
 }
 
@@ -56,7 +68,8 @@ IniWriteResult WriteSettings(const Game& game) {
                     {{"KomaData", game.KomaData},
                      {"MsgDisp", boolWord(game.MsgDisp)},
                      {"ApplyNow", boolWord(game.ApplyNow)},
-                     {"EasySelect", boolWord(game.EasySelect)}});
+                     {"EasySelect", boolWord(game.EasySelect)},
+                     {"Scale", scaleWord(game.Scale)}});
 }
 
 std::vector<std::string> listDefinitionFiles(const std::string& programDir) {

@@ -1,4 +1,4 @@
-// The settings file: reading and writing its five values, and the definition files a
+// The settings file: reading and writing its six values, and the definition files a
 // player may choose from.
 #pragma once
 
@@ -13,12 +13,12 @@ namespace tv {
 
 inline constexpr const char* DefaultKomaData = "easy2.ini";
 
-// Reads the five settings from IniFile; a file that is there but cannot be read, and a
+// Reads the six settings from IniFile; a file that is there but cannot be read, and a
 // value that does not convert, is reported and the default used. Switches to the simple
 // menu set when EasySelect asks for it.
 void ReadSettings(Game& game, Frontend& frontend);
 
-// Writes KomaData, MsgDisp, ApplyNow and EasySelect into IniFile, keeping every other
+// Writes KomaData, MsgDisp, ApplyNow, EasySelect and Scale into IniFile, keeping every other
 // line. Tells what could not be written.
 IniWriteResult WriteSettings(const Game& game);
 

@@ -53,6 +53,9 @@ class Frontend {
     // Shows or hides the standings window (loading it on first show).
     virtual void ShowStandings(bool visible) = 0;
 
+    // Shows the help: how to play, and the pieces of the set in use.
+    virtual void ShowHelp() = 0;
+
     // The joystick: capture joystick `device` for the main window (0 on success, else
     // 167 unplugged, 6 no driver, 166 not possible, anything else unknown), and read its
     // position into the record (the result is a status the caller may ignore; a failed

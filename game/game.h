@@ -19,6 +19,7 @@
 #include "board.h"
 #include "menus.h"
 #include "random.h"
+#include "viewscale.h"
 
 #include <array>
 #include <cstddef>
@@ -140,6 +141,7 @@ struct Game : KomaDefinition {
     std::string ComDlgFile;           // the name the placement file dialogs propose
     std::vector<std::string> lstKoma; // the definition files offered in the menu, sorted
     bool MsgDisp = false, LogDisp = false, ApplyNow = false, EasySelect = false;
+    std::int32_t Scale = AutoScale; // the display scale in percent, or AutoScale to follow the screen
 
     // --- joystick: the cursor over board and hand, and the stick's last reading ---
     std::int32_t JoyX = 0, JoyY = 0, JoyKeepX = 0, JoyKeepY = 0;

@@ -1,6 +1,7 @@
 #include "menus.h"
 
 #include "texts.h"
+#include "viewscale.h"
 
 namespace tv {
 
@@ -22,10 +23,15 @@ Menus Menus::initial() {
                   {7, {t::Separator}},
                   {8, {t::MenuResign}},
                   {9, {t::MenuExit}}};
-    m.MenuConf = {{0, {t::MenuDefinitionFiles}}, {1, {t::MenuApplyNow}},     {2, {t::Separator}},
-                  {3, {t::MenuShowStandings}},   {4, {t::MenuShowMessages}}, {5, {t::MenuShowLog, true, true, true}},
-                  {8, {t::MenuVersion}}};
+    m.MenuConf = {{0, {t::MenuDefinitionFiles}}, {1, {t::MenuApplyNow}},
+                  {2, {t::Separator}},           {3, {t::MenuShowStandings}},
+                  {4, {t::MenuShowMessages}},    {5, {t::MenuShowLog, true, true, true}},
+                  {8, {t::MenuVersion}},         {9, {t::Separator}},
+                  {10, {t::MenuScale}},          {11, {t::MenuHelp}}};
     m.MenuInf = {{0, {t::MenuFirstDefinition}}};
+    m.MenuScale = {{0, {t::MenuScaleAuto, true, true, true}}};
+    for (std::size_t i = 0; i < OfferedScales.size(); ++i)
+        m.MenuScale[ScaleEntry::First + static_cast<int>(i)] = {std::to_string(OfferedScales[i]) + "%"};
     return m;
 }
 
@@ -56,9 +62,12 @@ bool Menus::clickable(const std::string& array, int index) const {
     if (array == "MenuInf")
         return usable(MenuInf, index) && usable(MenuConf, ConfEntry::DefinitionFiles) &&
                usable(MenuMain, MainEntry::Settings);
+    if (array == "MenuScale")
+        return usable(MenuScale, index) && usable(MenuConf, ConfEntry::Scale) && usable(MenuMain, MainEntry::Settings);
     for (int main : {MainEntry::Placement, MainEntry::Game, MainEntry::Settings}) {
         if (array != submenuName(main)) continue;
-        if (main == MainEntry::Settings && index == ConfEntry::DefinitionFiles) return false; // opens a submenu
+        if (main == MainEntry::Settings && (index == ConfEntry::DefinitionFiles || index == ConfEntry::Scale))
+            return false; // opens a submenu
         return usable(*submenuOf(main), index) && usable(MenuMain, main);
     }
     return false;

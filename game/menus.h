@@ -1,4 +1,4 @@
-// The menu bar as data: five arrays of numbered entries, each with the flags a menu
+// The menu bar as data: six arrays of numbered entries, each with the flags a menu
 // entry has on screen. The rules change these flags; the window builds its menu bar
 // from them and refreshes it after every event, and the headless tools print them.
 #pragma once
@@ -39,7 +39,20 @@ enum : int { StartFirst = 0, StartSecond = 1, Marker1 = 3, Marker2 = 4, Marker3 
 constexpr int markerOf(int connEntry) { return connEntry - ConnEntry::Marker1 + 1; }
 constexpr int markerEntry(int marker) { return ConnEntry::Marker1 + marker - 1; }
 namespace ConfEntry {
-enum : int { DefinitionFiles = 0, ApplyNow = 1, Standings = 3, MessageBoxes = 4, Log = 5, Version = 8 };
+enum : int {
+    DefinitionFiles = 0,
+    ApplyNow = 1,
+    Standings = 3,
+    MessageBoxes = 4,
+    Log = 5,
+    Version = 8,
+    Scale = 10, // opens the display-scale submenu
+    Help = 11
+};
+}
+// The display-scale submenu: "auto", then the offered scales from First on.
+namespace ScaleEntry {
+enum : int { Auto = 0, First = 1 };
 }
 
 // Entries keyed by their index; indexes have gaps, as the click handlers switch on them.
@@ -51,6 +64,7 @@ struct Menus {
     MenuArray MenuConn;
     MenuArray MenuConf;
     MenuArray MenuInf;
+    MenuArray MenuScale;
 
     // The tree as the window is created, before the settings touch it.
     static Menus initial();
@@ -61,8 +75,8 @@ struct Menus {
     const MenuArray* submenuOf(int mainIndex) const;
 
     // Whether a player could click this entry of the named array in the window: it exists,
-    // is neither a separator nor the entry that opens the definition-file submenu, and it
-    // and every menu above it are shown and enabled. A top-level entry that opens a
+    // is neither a separator nor an entry that opens a submenu, and it and every menu
+    // above it are shown and enabled. A top-level entry that opens a
     // submenu counts as clicked when it is opened.
     bool clickable(const std::string& array, int index) const;
 

@@ -42,6 +42,68 @@ inline constexpr const char* MenuEasyResign = "投了する(&T)";
 inline constexpr const char* MenuEasyStandings = "勝敗表を表示する(&D)";
 inline constexpr const char* MenuSwitchMode = "ゲームモード切替";
 inline constexpr const char* Separator = "-";
+inline constexpr const char* MenuScale = "表示倍率";
+inline constexpr const char* MenuScaleAuto = "自動";
+inline constexpr const char* MenuHelp = "遊び方とこまの一覧";
+
+// A piece described when the pointer rests on it: "駆逐艦　移動 2　（…、…）"
+inline constexpr const char* WideSpace = "　";
+inline constexpr const char* TipMove = "移動 ";
+inline constexpr const char* TipOpen = "（";
+inline constexpr const char* TipJoin = "、";
+inline constexpr const char* TipClose = "）";
+inline constexpr const char* AbilityFlying = "航空機で、陸地もこまも飛び越えられる";
+inline constexpr const char* AbilityLanding = "上陸でき、敵の本土に入れば勝ち";
+inline constexpr const char* AbilityUndersea = "潜航中は味方も敵もこの上を通過できる";
+inline constexpr const char* AbilityTank = "2マス前へ跳べる";
+inline constexpr const char* AbilityHikouki = "同じ列ならどこへでも飛べる";
+
+// The symbols of the standings table, said in words: what happens when the piece of the
+// row moves onto the piece of the column
+inline constexpr const char* LegendDefenderWins = "守った側の勝ち";
+inline constexpr const char* LegendAttackerWins = "攻めた側の勝ち";
+inline constexpr const char* LegendBothLost = "相討ち";
+inline constexpr const char* LegendAdvance = "そのまま進む";
+inline constexpr const char* LegendUnknown = "不明";
+inline constexpr const char* LegendMarkSeparator = "：";
+
+// The help window: how to play, the pieces of the set in use and the standings symbols
+inline constexpr const char* HelpCaption = "遊び方とこまの一覧";
+inline constexpr const char* HelpGoalTitle = "目的";
+// The goal: the classes that can land are named in brackets after HelpGoalLanders
+inline constexpr const char* HelpGoalLanders = "上陸できるこま";
+inline constexpr const char* HelpGoalText =
+    "を敵軍の本土（盤のいちばん上にある陸地）に上陸させれば勝ちです。敵軍の動かせるこまをなくしても勝ちになります。"
+    "敵軍のこまは、航空機か艦船かしかわかりません。";
+inline constexpr const char* HelpPlacementTitle = "配置";
+inline constexpr const char* HelpPlacementText =
+    "右の手持ちのこまをクリックしてから、盤の下の色のついたマス（自軍の配置区域）をクリックして置きます。"
+    "置いたこまをクリックすると、区域の中で置き直せます。「こま配置」の「こまのランダム配置」で残りをまとめて置き、"
+    "「こまの配置終了」で配置を終えます。配置はファイルに保存して、次の対局で読み込めます。";
+inline constexpr const char* HelpMovingTitle = "動かし方と戦闘";
+inline constexpr const char* HelpMovingText =
+    "「ｹﾞｰﾑ」の「先攻でゲームを開始」か「後攻でゲームを開始」で対局が始まります。自分の番に自軍のこまをクリックすると、"
+    "動けるマスが赤くなります。そのマスをクリックすると動きます。同じこまをもう一度クリックするか右クリックすると、"
+    "選ぶのをやめます。こまは上下左右に「移動」の数のマスまで進めます。陸地には入れず、途中のマスにほかのこまがいると"
+    "その先へは進めません。航空機は陸地もこまも飛び越え、潜航中のこまの上は敵も味方も通り抜けられます。"
+    "敵のこまがいるマスに入ると戦闘になり、結果は勝敗表のとおりに決まります。";
+inline constexpr const char* HelpEndTitle = "勝ち・負け・引き分け";
+inline constexpr const char* HelpEndText =
+    "自軍の上陸できるこまが敵軍の本土に上陸すれば勝ち、敵軍のこまに自軍の本土へ上陸されれば負けです。"
+    "動かせるこまがなくなった側の負けです。自軍の動けるこまがすべて上から6段目までに入り、"
+    "敵軍の動けるこまがすべて6段目から下に入ると、引き分けです（6段目はどちらの側にも数えます）。"
+    "「ｹﾞｰﾑ」の「投了」でいつでも負けを認められます。";
+inline constexpr const char* HelpPiecesTitle = "こまの一覧";
+inline constexpr const char* HelpColumnPicture = "絵";
+inline constexpr const char* HelpColumnName = "名前";
+inline constexpr const char* HelpColumnOwn = "自軍";
+inline constexpr const char* HelpColumnEnemy = "敵軍";
+inline constexpr const char* HelpColumnMove = "移動";
+inline constexpr const char* HelpColumnAbilities = "能力";
+inline constexpr const char* HelpNoAbilities = "なし";
+inline constexpr const char* HelpLegendTitle = "勝敗表の記号";
+inline constexpr const char* HelpLegendText =
+    "勝敗表の各行は、左に書かれたこまが、上に書かれたこまのいるマスへ動いたときの結果です。";
 
 // Kinds and losses: the computer's pieces are only ever called by their kind.
 inline constexpr const char* KindAircraft = "航空機";

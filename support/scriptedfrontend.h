@@ -40,6 +40,7 @@ class ScriptedFrontend : public Frontend {
     void ThinkDisp(int n) override { bannerFrames.push_back(n); }
     void CloseMainWindow() override { closeRequested = true; }
     void ShowStandings(bool visible) override { standingsShown = visible; }
+    void ShowHelp() override { ++helpShown; }
     int JoySetCapture(int) override { return joyCaptureResult; }
     int JoyGetPosEx(int, JoyInfo& record) override;
 
@@ -49,6 +50,7 @@ class ScriptedFrontend : public Frontend {
     bool closeRequested = false;
     std::vector<int> bannerFrames; // every banner frame drawn
     bool standingsShown = false;
+    int helpShown = 0; // how often the help was asked for
     // The joystick: the capture's result code, and the positions the next queries report
     // (once used up, queries fail and leave the record alone).
     int joyCaptureResult = 167;

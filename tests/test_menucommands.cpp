@@ -61,11 +61,13 @@ TEST(MenuCommands, OnlyEntriesAPlayerCouldClickAreClickable) {
         bool clickable;
     };
     const Case full[] = {
-        {"MenuFile", 7, true},  {"MenuConn", 0, false},  // disabled until the hand is closed
-        {"MenuConn", 8, true},  {"MenuConn", 2, false},  // a separator
-        {"MenuConn", 6, false}, {"MenuMain", 15, false}, // no such entry; hidden in the full set
-        {"MenuMain", 9, true},  {"MenuConf", 0, false},  // the definition submenu is opened, not clicked
-        {"MenuInf", 1, true},   {"MenuInf", 2, false},   {"MenuNone", 0, false},
+        {"MenuFile", 7, true},   {"MenuConn", 0, false},  // disabled until the hand is closed
+        {"MenuConn", 8, true},   {"MenuConn", 2, false},  // a separator
+        {"MenuConn", 6, false},  {"MenuMain", 15, false}, // no such entry; hidden in the full set
+        {"MenuMain", 9, true},   {"MenuConf", 0, false},  // the definition submenu is opened, not clicked
+        {"MenuInf", 1, true},    {"MenuInf", 2, false},   {"MenuNone", 0, false},  {"MenuConf", 9, false},
+        {"MenuConf", 10, false}, // a separator; the scale submenu is opened
+        {"MenuScale", 0, true},  {"MenuScale", 4, true},  {"MenuScale", 5, false}, {"MenuConf", 11, true},
     };
     for (const Case& c : full)
         EXPECT_EQ(m.clickable(c.array, c.index), c.clickable) << c.array << "(" << c.index << ")";
@@ -75,10 +77,42 @@ TEST(MenuCommands, OnlyEntriesAPlayerCouldClickAreClickable) {
     EXPECT_TRUE(m.clickable("MenuMain", 15));
     EXPECT_FALSE(m.clickable("MenuFile", 7));
     EXPECT_FALSE(m.clickable("MenuInf", 0));
+    EXPECT_FALSE(m.clickable("MenuScale", 0));
     showMenuSet(m, false);
     m.MenuMain[9].enabled = false;
     EXPECT_FALSE(m.clickable("MenuConf", 4));
     EXPECT_FALSE(m.clickable("MenuInf", 0));
+    EXPECT_FALSE(m.clickable("MenuScale", 1));
+}
+
+TEST(MenuCommands, TheScaleSubmenuChoosesOneScaleAndChecksItAlone) {
+    Game g = board();
+    ScriptedFrontend fe;
+    const Menus before = g.menus;
+    EXPECT_EQ(g.Scale, AutoScale);
+    auto checkedEntries = [&g] {
+        std::vector<int> v;
+        for (const auto& [entry, item] : g.menus.MenuScale)
+            if (item.checked) v.push_back(entry);
+        return v;
+    };
+    EXPECT_EQ(checkedEntries(), std::vector<int>{0});
+    const std::vector<std::string> captions = {"自動", "100%", "150%", "200%", "300%"};
+    for (int entry = 0; entry < 5; ++entry)
+        EXPECT_EQ(g.menus.MenuScale[entry].caption, captions[static_cast<std::size_t>(entry)]);
+
+    const int scales[] = {100, 150, 200, 300};
+    for (int entry = 1; entry <= 4; ++entry) {
+        menuClick(g, fe, "MenuScale", entry);
+        EXPECT_EQ(g.Scale, scales[entry - 1]);
+        EXPECT_EQ(checkedEntries(), std::vector<int>{entry});
+    }
+    menuClick(g, fe, "MenuScale", 7); // no such entry: nothing changes
+    EXPECT_EQ(g.Scale, 300);
+    menuClick(g, fe, "MenuScale", 0);
+    EXPECT_EQ(g.Scale, AutoScale);
+    EXPECT_EQ(g.menus, before);
+    EXPECT_TRUE(fe.boxes.empty());
 }
 
 TEST(MenuCommands, OneClickStartAndResign) {
@@ -153,6 +187,8 @@ TEST(MenuCommands, DisplaySwitchesAndTheVersionBox) {
     EXPECT_TRUE(fe.standingsShown);
     menuClick(g, fe, "MenuConf", 3);
     EXPECT_FALSE(fe.standingsShown);
+    menuClick(g, fe, "MenuConf", 11);
+    EXPECT_EQ(fe.helpShown, 1);
 
     g.GameCount = 12;
     g.ThinkPhase = 5;

@@ -93,7 +93,7 @@ TEST_F(Settings, InstalledCopyKeepsItsSettingsInTheUsersConfigurationFolder) {
     EXPECT_EQ(settingsPath(m), (home / ".config/taravelle/taravelle.INI").string());
 }
 
-TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFourKeys) {
+TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFiveKeys) {
     writeDefinition("easy2.ini");
     ASSERT_TRUE(Form_Load(game, frontend, options()));
     EXPECT_EQ(game.KomaData, "easy2.ini");
@@ -117,7 +117,8 @@ TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFourKeys) {
 
     Form_Unload(game, frontend);
     EXPECT_EQ(slurp(dir / "taravelle.INI"),
-              "[Taravelle]\r\nKomaData=easy2.ini\r\nMsgDisp=False\r\nApplyNow=True\r\nEasySelect=False\r\n");
+              "[Taravelle]\r\nKomaData=easy2.ini\r\nMsgDisp=False\r\nApplyNow=True\r\nEasySelect=False\r\n"
+              "Scale=auto\r\n");
 }
 
 TEST_F(Settings, RoundTripKeepsLogDispAndUnknownLines) {
@@ -141,7 +142,35 @@ TEST_F(Settings, RoundTripKeepsLogDispAndUnknownLines) {
     Form_Unload(game, frontend);
     EXPECT_EQ(slurp(dir / "taravelle.INI"),
               "; my notes\r\n[Taravelle]\r\nLogDisp=0\r\nKomaData=other.inf\r\nMsgDisp=False\r\n"
-              "Colour=blue\r\nEasySelect=True\r\nApplyNow=False\r\n[Elsewhere]\r\nMsgDisp=7\r\n");
+              "Colour=blue\r\nEasySelect=True\r\nApplyNow=False\r\nScale=auto\r\n[Elsewhere]\r\nMsgDisp=7\r\n");
+}
+
+TEST_F(Settings, TheDisplayScaleIsReadCheckedAndWrittenInPlace) {
+    writeDefinition("easy2.ini");
+    spit(dir / "taravelle.INI", "[Taravelle]\r\nScale=150\r\n; mine\r\nMsgDisp=1\r\n");
+    ASSERT_TRUE(Form_Load(game, frontend, options()));
+    EXPECT_EQ(game.Scale, 150);
+    EXPECT_TRUE(frontend.boxes.empty());
+    std::vector<int> checked;
+    for (const auto& [entry, item] : game.menus.MenuScale)
+        if (item.checked) checked.push_back(entry);
+    EXPECT_EQ(checked, std::vector<int>{2});
+
+    game.Scale = 300;
+    Form_Unload(game, frontend);
+    EXPECT_EQ(slurp(dir / "taravelle.INI"),
+              "[Taravelle]\r\nScale=300\r\n; mine\r\nMsgDisp=True\r\nKomaData=easy2.ini\r\n"
+              "ApplyNow=True\r\nEasySelect=False\r\n");
+}
+
+TEST_F(Settings, AnUnknownDisplayScaleIsReportedAndFollowsTheScreen) {
+    writeDefinition("easy2.ini");
+    spit(dir / "taravelle.INI", "[Taravelle]\r\nScale=120\r\n");
+    ASSERT_TRUE(Form_Load(game, frontend, options()));
+    EXPECT_EQ(game.Scale, AutoScale);
+    EXPECT_TRUE(game.menus.MenuScale[0].checked);
+    ASSERT_EQ(frontend.boxes.size(), 1u);
+    EXPECT_NE(frontend.boxes[0].text.find("Scale = \"120\""), std::string::npos);
 }
 
 TEST_F(Settings, MalformedBooleanIsReportedAndDefaulted) {
@@ -221,7 +250,7 @@ TEST_F(Settings, AValueThatCannotBeWrittenIsNamedAndTheOthersAreSaved) {
     ASSERT_EQ(frontend.boxes.size(), 1u);
     EXPECT_EQ(frontend.boxes[0].text,
               std::string(text::SettingsValuesNotWritten) + text::CRLF + path + ": [Taravelle] KomaData");
-    EXPECT_EQ(slurp(path), "[Taravelle]\r\nMsgDisp=True\r\nApplyNow=True\r\nEasySelect=False\r\n");
+    EXPECT_EQ(slurp(path), "[Taravelle]\r\nMsgDisp=True\r\nApplyNow=True\r\nEasySelect=False\r\nScale=auto\r\n");
 }
 
 TEST_F(Settings, AnUnreadableSettingsFileIsShownInABoxAndTheDefaultsAreUsed) {

@@ -1,4 +1,5 @@
 // The main window under the offscreen platform: real widgets, real mouse events.
+#include "control/menucommands.h"
 #include "control/startup.h"
 #include "data/settings.h"
 #include "game/texts.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QImage>
 #include <QInputDialog>
 #include <QMenu>
@@ -18,12 +20,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -43,7 +48,8 @@ void writeProgramFolder(const fs::path& dir, int maxX = 4, int maxY = 4) {
         << "[Taravelle]\r\nBanBitmap=k.bmp\r\nFieldBitmap=f.bmp\r\nThinkBitmap=t.bmp\r\n"
         << "[Ban]\r\nMaxX=" << maxX << "\r\nMaxY=" << maxY << "\r\nY1=" << zone8 << "\r\nY" << maxY - 1 << "=" << zone4
         << "\r\nY" << maxY << "=" << zone4 << "\r\n"
-        << "[Koma]\r\nClass=1\r\n[Koma1]\r\nName=Ship\r\npNumber=2\r\neNumber=2\r\nMove=1\r\nStandings=31\r\n";
+        << "[Koma]\r\nClass=1\r\nStandings0=x\r\nStandings1=o\r\nStandings2=t\r\nStandings3=-\r\nStandings4=?\r\n"
+        << "[Koma1]\r\nName=Ship\r\npNumber=2\r\neNumber=2\r\nMove=1\r\nStandings=31\r\n";
     QImage sheet(80, 160, QImage::Format_RGB32);
     sheet.fill(Qt::white);
     for (int row = 2; row < 4; ++row)
@@ -281,6 +287,193 @@ TEST(Window, QtsOwnButtonsAndDialogsSpeakJapanese) {
         EXPECT_EQ(filters.join('|').toStdString(),
                   "こまの配置情報 (*.pvd)|こまの配置情報 (*.pvd)|すべてのファイル (*)");
     }
+}
+
+// The board as the window shows it, inside the box's frame.
+QImage shownBoard(frmMain& window, int scale) {
+    const QImage& shown = window.BanFR()->shown();
+    const int frame = scale / 100;
+    return shown.copy(frame, frame, shown.width() - 2 * frame, shown.height() - 2 * frame);
+}
+
+// At 100 % the window is laid out and drawn as it always was; at 200 % every figure of the
+// layout doubles, the board shows as 2 x 2 blocks of the renderer's pixels, and a click
+// lands on the cell whose pixels are under the pointer.
+TEST(Window, TheDisplayScaleMagnifiesWhatIsShownAndMapsThePointerBack) {
+    const testing::TempFolder tmp("tv-window");
+    const fs::path dir = tmp.path();
+    writeProgramFolder(dir);
+    std::ofstream(dir / "t.INI", std::ios::binary) << "[Taravelle]\r\nScale=100\r\n";
+    Game game;
+    frmMain window(game);
+    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
+    ASSERT_TRUE(Form_Load(game, window, options));
+    window.applyLayout();
+    window.WriteBan();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_EQ(window.scaleInUse(), 100);
+    EXPECT_EQ(window.BanFR()->geometry(), QRect(0, 0, 162, 162));
+    EXPECT_EQ(window.txtMsg()->font().pixelSize(), 11);
+    EXPECT_EQ(shownBoard(window, 100), window.renderer().BanFR().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(window.BanFR()->grab().toImage().convertToFormat(QImage::Format_RGB32), window.BanFR()->shown());
+    EXPECT_EQ(window.BanFR()->shown().pixel(0, 0), 0xFF404040u); // the one-pixel frame
+    const QSize client100 = window.centralWidget()->size();
+
+    QAction* twice = nullptr;
+    for (QAction* a : window.findChildren<QAction*>())
+        if (a->text() == QStringLiteral("&4 200%")) twice = a;
+    ASSERT_NE(twice, nullptr);
+    twice->trigger();
+    EXPECT_EQ(game.Scale, 200);
+    EXPECT_TRUE(twice->isChecked());
+    EXPECT_EQ(window.scaleInUse(), 200);
+    EXPECT_EQ(window.BanFR()->geometry(), QRect(0, 0, 324, 324));
+    EXPECT_EQ(window.txtMsg()->geometry(), QRect(336, 0, 382, 318));
+    EXPECT_EQ(window.OkiKoma()->geometry(), QRect(336, 320, 380, 564));
+    EXPECT_EQ(window.centralWidget()->size(), client100 * 2);
+    EXPECT_EQ(window.txtMsg()->font().pixelSize(), 22);
+    EXPECT_EQ(game.layout.width, 168 + 191 + 6); // the game's own figures stay as they are
+
+    window.WriteBan();
+    const QImage board = window.renderer().BanFR().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = shownBoard(window, 200);
+    ASSERT_EQ(shown.size(), board.size() * 2);
+    bool blocksEqual = true;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) blocksEqual &= shown.pixel(x, y) == board.pixel(x / 2, y / 2);
+    EXPECT_TRUE(blocksEqual);
+    EXPECT_EQ(window.BanFR()->grab().toImage().convertToFormat(QImage::Format_RGB32), window.BanFR()->shown());
+
+    // Pick up a hand piece and put it on cell (2, 4): its first screen column is 2 + 40 * 2.
+    QTest::mouseClick(window.OkiKoma(), Qt::LeftButton, {}, QPoint(42, 42));
+    EXPECT_TRUE(game.Selecting);
+    QTest::mouseClick(window.BanFR(), Qt::LeftButton, {}, QPoint(2 + 80, 2 + 3 * 80));
+    EXPECT_EQ(game.BanKoma(2, 4), 1);
+    EXPECT_EQ(game.CurX, 2);
+    EXPECT_EQ(game.CurY, 4);
+    // The screen column just left of it shows cell 1's last pixels.
+    QTest::mouseMove(window.BanFR(), QPoint(2 + 80 - 1, 2 + 3 * 80));
+    EXPECT_EQ(game.CurX, 1);
+
+    window.close();
+    std::ifstream in(dir / "t.INI", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("Scale=200\r\n"), std::string::npos);
+}
+
+// The tooltip a picture box shows for a resting pointer at this point, or "" for none.
+// A tooltip fades out a moment after it is asked to go; the last one is let go first.
+QString tooltipAt(PictureBox* box, QPoint at) {
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    QHelpEvent rest(QEvent::ToolTip, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST(Window, PiecesExplainThemselvesUnderARestingPointer) {
+    const testing::TempFolder tmp("tv-window");
+    const fs::path dir = tmp.path();
+    writeProgramFolder(dir);
+    Game game;
+    frmMain window(game);
+    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
+    ASSERT_TRUE(Form_Load(game, window, options));
+    window.applyLayout();
+    window.WriteBan();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QString ship = QString::fromUtf8("Ship　移動 1");
+    EXPECT_EQ(tooltipAt(window.OkiKoma(), QPoint(21, 21)), ship);
+    EXPECT_EQ(tooltipAt(window.OkiKoma(), QPoint(21, 2 * 40 + 21)), QString()); // past the two pieces
+    QTest::mouseClick(window.OkiKoma(), Qt::LeftButton, {}, QPoint(21, 21));
+    QTest::mouseClick(window.BanFR(), Qt::LeftButton, {}, cellCentre(2, 4));
+    game.BanKoma(3, 1) = EnemyFlag + 1;
+    EXPECT_EQ(tooltipAt(window.BanFR(), cellCentre(2, 4)), ship);
+    EXPECT_EQ(tooltipAt(window.BanFR(), cellCentre(3, 1)), QString::fromUtf8("艦船"));
+    EXPECT_EQ(tooltipAt(window.BanFR(), cellCentre(1, 1)), QString());
+    window.close();
+}
+
+// F1 and the settings menu's last entry open the help: how to play, and a row for each
+// class of the set in use with its picture from the piece sheet.
+TEST(Window, TheHelpShowsHowToPlayAndThePiecesOfTheSetInUse) {
+    const testing::TempFolder tmp("tv-window");
+    const fs::path dir = tmp.path();
+    writeProgramFolder(dir);
+    Game game;
+    frmMain window(game);
+    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
+    ASSERT_TRUE(Form_Load(game, window, options));
+    window.applyLayout();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    EXPECT_EQ(window.helpWindow(), nullptr);
+    QTest::keyClick(&window, Qt::Key_F1);
+    ASSERT_NE(window.helpWindow(), nullptr);
+    EXPECT_TRUE(window.helpWindow()->isVisible());
+    EXPECT_EQ(window.helpWindow()->windowTitle(), QString::fromUtf8("遊び方とこまの一覧"));
+    const QString page = window.helpWindow()->browser()->toPlainText();
+    for (const char* words : {"目的", "引き分け", "Ship", "なし", "o：攻めた側の勝ち"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(words))) << words;
+    const QImage picture = window.helpWindow()
+                               ->browser()
+                               ->document()
+                               ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("piece:0")))
+                               .value<QImage>();
+    ASSERT_EQ(picture.size(), QSize(40, 40));
+    EXPECT_EQ(picture.pixel(20, 20) | 0xFF000000u, ShipColour);
+    EXPECT_EQ(picture.pixel(2, 2) | 0xFF000000u, 0xFFFFFFFFu);
+
+    QAction* help = nullptr;
+    for (QAction* a : window.findChildren<QAction*>())
+        if (a->text() == QString::fromUtf8("遊び方とこまの一覧(&H)\tF1")) help = a;
+    ASSERT_NE(help, nullptr);
+    window.helpWindow()->close();
+    help->trigger();
+    EXPECT_TRUE(window.helpWindow()->isVisible());
+
+    // F1 works in the simple menu set too, where the settings menu is hidden.
+    window.helpWindow()->close();
+    menuClick(game, window, "MenuMain", MainEntry::SwitchMode);
+    window.syncView();
+    ASSERT_FALSE(game.menus.MenuMain[MainEntry::Settings].visible);
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_TRUE(window.helpWindow()->isVisible());
+    window.close();
+}
+
+// Under its table the standings window says what the symbols mean.
+TEST(Window, TheStandingsWindowHasALegendUnderItsTable) {
+    const testing::TempFolder tmp("tv-window");
+    const fs::path dir = tmp.path();
+    writeProgramFolder(dir);
+    Game game;
+    frmMain window(game);
+    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
+    ASSERT_TRUE(Form_Load(game, window, options));
+    window.applyLayout();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    menuClick(game, window, "MenuConf", ConfEntry::Standings);
+    ASSERT_NE(window.standingsWindow(), nullptr);
+
+    // The header and one class take two lines of 19 pixels; anything drawn below them is
+    // the legend.
+    const QImage& img = window.standingsWindow()->picture();
+    const QRgb background = img.pixel(img.width() - 1, img.height() - 1);
+    int inkBelow = 0, lastInkRow = 0;
+    for (int y = 2 * 19 + 2; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != background) ++inkBelow, lastInkRow = y;
+    EXPECT_GT(inkBelow, 0);
+    EXPECT_LT(lastInkRow, 2 * 19 + 30);
+    window.close();
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 #include "control/startup.h"
 #include "data/settings.h"
 #include "game/battle.h"
+#include "game/help.h"
 #include "game/input.h"
 #include "game/joystick.h"
+#include "game/pieceinfo.h"
 #include "game/texts.h"
 #include "game/turnloop.h"
 #include "opponent/think.h"
+#include "pixelscale.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,9 +26,15 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tv {
 
 namespace {
+
+// The log's face at the unmagnified size.
+constexpr int LogFontPixels = 11;
 
 // Boxes are written with CR LF line breaks, as they are stored in the log.
 QString toDisplay(const std::string& text) {
@@ -56,6 +65,8 @@ QString shownCaption(const std::string& array, int index, const std::string& cap
         {"MenuConf", ConfEntry::MessageBoxes, nullptr, "(&M)"},
         {"MenuConf", ConfEntry::Log, nullptr, "(&L)"},
         {"MenuConf", ConfEntry::Version, nullptr, "(&V)"},
+        {"MenuConf", ConfEntry::Scale, nullptr, "(&S)"},
+        {"MenuConf", ConfEntry::Help, nullptr, "(&H)\tF1"},
         {"MenuMain", MainEntry::SwitchMode, nullptr, "(&M)"},
     };
     std::string shown = caption;
@@ -101,7 +112,7 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     txtMsg_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A compact Japanese UI face, so a report line and its separator fit the narrow log.
     QFont logFont(QStringLiteral("Noto Sans CJK JP"));
-    logFont.setPixelSize(11);
+    logFont.setPixelSize(LogFontPixels);
     txtMsg_->setFont(logFont);
     okiKoma_ = new PictureBox(central);
     buildMenus();
@@ -111,18 +122,25 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
         BanFR_MouseDown(game_, *this, b, x, y);
         syncView();
     };
+    banFR_->toolTipAt = [this](double x, double y) { return pieceTooltip(game_, boardCodeAt(game_, x, y)); };
     okiKoma_->onMouseMove = [this](int b, double x, double y) { OkiKoma_MouseMove(game_, b, x, y); };
     okiKoma_->onMouseDown = [this](int b, double x, double y) {
         OkiKoma_MouseDown(game_, *this, b, x, y);
         syncView();
     };
+    okiKoma_->toolTipAt = [this](double x, double y) { return pieceTooltip(game_, handCodeAt(game_, x, y)); };
 
-    // Ctrl+Q quits from either menu set, as the exit entries do.
-    auto* quit = new QAction(this);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    quit->setShortcutContext(Qt::WindowShortcut);
-    addAction(quit);
-    connect(quit, &QAction::triggered, this, [this] { menuClicked("MenuFile", FileEntry::Exit); });
+    // Ctrl+Q quits and F1 opens the help from either menu set, as their entries do; the
+    // entries show the keys beside their captions.
+    auto shortcut = [this](QKeySequence keys, const char* array, int index) {
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, array, index] { menuClicked(array, index); });
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), "MenuFile", FileEntry::Exit);
+    shortcut(QKeySequence(Qt::Key_F1), "MenuConf", ConfEntry::Help);
 
     tmrMain_.setInterval(100);
     tmrThink_.setInterval(1);
@@ -159,6 +177,17 @@ void frmMain::buildMenus() {
                 actions_[{arrayName, subIndex}] = infMenu_->menuAction();
                 continue;
             }
+            if (index == MainEntry::Settings && subIndex == ConfEntry::Scale) {
+                QMenu* scaleMenu = menu->addMenu(shownCaption(arrayName, subIndex, subItem.caption));
+                actions_[{arrayName, subIndex}] = scaleMenu->menuAction();
+                int number = 0;
+                for (const auto& [scaleIndex, scaleItem] : game_.menus.MenuScale) {
+                    QAction* a = scaleMenu->addAction(numberedCaption(++number, scaleItem.caption));
+                    connect(a, &QAction::triggered, this, [this, i = scaleIndex] { menuClicked("MenuScale", i); });
+                    actions_[{"MenuScale", scaleIndex}] = a;
+                }
+                continue;
+            }
             QAction* a = menu->addAction(shownCaption(arrayName, subIndex, subItem.caption));
             connect(a, &QAction::triggered, this, [this, arrayName, i = subIndex] { menuClicked(arrayName, i); });
             actions_[{arrayName, subIndex}] = a;
@@ -183,6 +212,7 @@ void frmMain::syncMenus() {
     apply("MenuFile", game_.menus.MenuFile);
     apply("MenuConn", game_.menus.MenuConn);
     apply("MenuConf", game_.menus.MenuConf);
+    apply("MenuScale", game_.menus.MenuScale);
 
     // The definition-file submenu is rebuilt from the model whenever its entries change.
     if (infMenu_ != nullptr && static_cast<std::size_t>(infMenu_->actions().size()) != game_.menus.MenuInf.size()) {
@@ -204,21 +234,31 @@ void frmMain::syncMenus() {
     }
 }
 
+int frmMain::scaleInUse() const { return tv::scaleInUse(game_.Scale, devicePixelRatioF()); }
+
+double frmMain::zoom() const { return shownScale_ / 100.0 / shownRatio_; }
+
 void frmMain::applyLayout() {
     const Layout& l = game_.layout;
     applied_ = l;
-    banFR_->setGeometry(0, 0, l.BanFRWidth, l.BanFRHeight);
-    okiKoma_->setGeometry(l.OkiKomaLeft, Layout::OkiKomaTop, Layout::OkiKomaWidth, Layout::OkiKomaHeight);
+    shownScale_ = scaleInUse();
+    shownRatio_ = devicePixelRatioF();
+    // Everything is laid out in the pictures' own pixels and magnified as a whole.
+    banFR_->place(QRect(0, 0, l.BanFRWidth, l.BanFRHeight), shownScale_);
+    okiKoma_->place(QRect(l.OkiKomaLeft, Layout::OkiKomaTop, Layout::OkiKomaWidth, Layout::OkiKomaHeight), shownScale_);
+    QFont logFont = txtMsg_->font();
+    logFont.setPixelSize(std::max(1, static_cast<int>(std::lround(LogFontPixels * zoom()))));
+    txtMsg_->setFont(logFont);
     // The client area holds the whole board frame and the whole hand beside it; the
     // window frame and the menu bar come on top of it.
-    centralWidget()->setFixedSize(l.width - Layout::frameWidth, l.clientHeight);
+    centralWidget()->setFixedSize(scaledRect(QRect(0, 0, l.width - Layout::frameWidth, l.clientHeight), zoom()).size());
     syncView();
     setFixedSize(sizeHint());
 }
 
 void frmMain::WriteWL(std::int32_t code) {
     std::vector<StandingsLine> lines;
-    if (wl_ != nullptr && standingsRedraw(game_, code, lines)) wl_->drawLines(lines);
+    if (wl_ != nullptr && standingsRedraw(game_, code, lines)) wl_->drawLines(lines, standingsLegendLine(game_));
 }
 
 void frmMain::ShowStandings(bool visible) {
@@ -244,13 +284,22 @@ void frmMain::ShowStandings(bool visible) {
     WriteWL(128);
 }
 
+void frmMain::ShowHelp() {
+    if (help_ == nullptr) help_ = new frmHelp(this);
+    // Built afresh each time, as the definition in use may have changed.
+    help_->showPage(buildHelp(game_), renderer_.KomaBmp, game_.XSize, game_.YSize);
+    help_->show();
+    help_->raise();
+}
+
 void frmMain::syncView() {
     const Layout& l = game_.layout;
-    if (!(l == applied_)) {
-        applyLayout(); // a new definition set, or the log pane switched
+    if (!(l == applied_) || scaleInUse() != shownScale_ || devicePixelRatioF() != shownRatio_) {
+        applyLayout(); // a new definition set, the log pane switched, another scale or screen
         return;
     }
-    txtMsg_->setGeometry(l.txtMsgLeft, Layout::txtMsgTop, Layout::txtMsgWidth, game_.txtMsgHeight);
+    txtMsg_->setGeometry(
+        scaledRect(QRect(l.txtMsgLeft, Layout::txtMsgTop, Layout::txtMsgWidth, game_.txtMsgHeight), zoom()));
     if (shownLog_ != game_.txtMsg) {
         shownLog_ = game_.txtMsg;
         txtMsg_->setPlainText(toDisplay(shownLog_));

@@ -3,6 +3,7 @@
 // mirrors the view state of the Game after every event it handles.
 #pragma once
 
+#include "frmhelp.h"
 #include "frmwl.h"
 #include "game/frontend.h"
 #include "game/game.h"
@@ -39,6 +40,7 @@ class frmMain : public QMainWindow, public Frontend {
     void ThinkDisp(int n) override;
     void CloseMainWindow() override { close(); }
     void ShowStandings(bool visible) override;
+    void ShowHelp() override;
     int JoySetCapture(int device) override { return joystick_.capture(device); }
     int JoyGetPosEx(int device, JoyInfo& record) override { return joystick_.query(device, record); }
 
@@ -47,6 +49,9 @@ class frmMain : public QMainWindow, public Frontend {
     // Brings every widget in line with the view state of the game.
     void syncView();
 
+    // The display scale in use, in percent: the setting, or the screen's for "auto".
+    int scaleInUse() const;
+
     BoardRenderer& renderer() { return renderer_; }
     PictureBox* BanFR() { return banFR_; }
     PictureBox* OkiKoma() { return okiKoma_; }
@@ -54,6 +59,7 @@ class frmMain : public QMainWindow, public Frontend {
     QTimer& tmrMain() { return tmrMain_; }
     QTimer& tmrThink() { return tmrThink_; }
     frmWL* standingsWindow() { return wl_; }
+    frmHelp* helpWindow() { return help_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,6 +71,8 @@ class frmMain : public QMainWindow, public Frontend {
     void syncMenus();
     void menuClicked(const std::string& array, int index);
     void tmrMain_Timer();
+    // Window pixels per layout pixel: the display scale over the screen's own ratio.
+    double zoom() const;
 
     Game& game_;
     BoardRenderer renderer_;
@@ -80,6 +88,10 @@ class frmMain : public QMainWindow, public Frontend {
     Layout applied_;       // the layout the widgets were last sized for
     std::string shownLog_; // the log text the log pane shows
     bool unloaded_ = false;
+
+    frmHelp* help_ = nullptr; // created when first asked for, then kept
+    int shownScale_ = 100;    // the display scale the widgets were sized for, in percent
+    qreal shownRatio_ = 1;    // and the screen's device pixel ratio then
 };
 
 } // namespace tv

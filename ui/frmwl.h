@@ -1,5 +1,6 @@
 // The standings window: the outcome table as lines of text in a fixed-pitch face, the
-// row of the class being looked at in red. What it shows is decided by the game
+// row of the class being looked at in red, and under it one line saying what its
+// symbols mean. What it shows is decided by the game
 // (standingsRedraw); this window only keeps the picture and paints it.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tv {
@@ -17,8 +19,9 @@ class frmWL : public QWidget {
   public:
     explicit frmWL(QWidget* owner);
 
-    // Clears the picture and writes the lines from the top left corner.
-    void drawLines(const std::vector<StandingsLine>& lines);
+    // Clears the picture and writes the lines from the top left corner, the legend
+    // under them.
+    void drawLines(const std::vector<StandingsLine>& lines, const std::string& legend);
 
     // Called when the player closes the window with its close box.
     std::function<void()> onUserClose;
@@ -34,6 +37,7 @@ class frmWL : public QWidget {
     void redraw();
     QImage picture_;
     std::vector<StandingsLine> lines_;
+    std::string legend_;
 };
 
 } // namespace tv

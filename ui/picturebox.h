@@ -1,11 +1,16 @@
 // A picture control: shows a QImage inside a one-pixel frame and reports pointer moves
 // and presses with the position in picture pixels (inside the frame) as real numbers.
+//
+// The box may be shown magnified: frame and picture are composed at their own size and
+// shown scale / 100 screen pixels to a pixel, with nearest-neighbour sampling, and a
+// pointer position is reported as the picture pixel shown under it.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 namespace tv {
 
@@ -15,17 +20,35 @@ class PictureBox : public QWidget {
 
     void setImage(const QImage& image);
 
+    // Puts the box at its place in the design layout (unmagnified pixels, frame
+    // included), shown at `scale` percent: screen pixels per picture pixel. The widget's
+    // own geometry is that rectangle magnified by scale / 100 / devicePixelRatio.
+    void place(const QRect& design, int scale);
+
+    // What the box shows, frame included, in screen pixels.
+    const QImage& shown() const { return shown_; }
+
     // Button: 1 left, 2 right, 4 middle, 0 none (moves without a button held).
     std::function<void(int button, double x, double y)> onMouseMove;
     std::function<void(int button, double x, double y)> onMouseDown;
+    // The tooltip for a position of the picture; an empty text shows none.
+    std::function<std::string(double x, double y)> toolTipAt;
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    void compose();
+    // The picture pixel shown at a position of the widget.
+    QPointF picturePoint(const QPointF& position) const;
+
     QImage image_;
+    QImage shown_;
+    QSize design_;
+    int scale_ = 100;
 };
 
 } // namespace tv

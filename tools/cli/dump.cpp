@@ -49,6 +49,7 @@ std::string menus(const Game& g) {
     add("MenuConn", g.menus.MenuConn);
     add("MenuConf", g.menus.MenuConf);
     add("MenuInf", g.menus.MenuInf);
+    add("MenuScale", g.menus.MenuScale);
     return all.done();
 }
 

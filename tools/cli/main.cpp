@@ -11,10 +11,12 @@
 #include "json.h"
 #include "opponent/think.h"
 #include "support/headlessfrontend.h"
+#include "ui/pixelscale.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -47,6 +49,17 @@ std::optional<std::uint32_t> parseSeed(const std::string& text) {
     unsigned long long value = std::stoull(text);
     if (value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     return static_cast<std::uint32_t>(value);
+}
+
+// A magnification for `png`: a plain decimal number from 0.01 to 8, as whole percent.
+std::optional<int> parseScale(const std::string& word) {
+    if (word.empty() || word.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    double value = 0;
+    std::istringstream in(word);
+    if (!(in >> value) || !in.eof()) return std::nullopt;
+    const long percent = std::lround(value * 100);
+    if (percent < 1 || percent > tv::MaxScalePercent) return std::nullopt;
+    return static_cast<int>(percent);
 }
 
 int usage() {
@@ -185,7 +198,14 @@ int main(int argc, char** argv) {
         } else if (cmd == "png") {
             std::string path;
             if (!(in >> path)) return fail(lineNo, "expects a file name");
-            if (!frontend.renderer.BanFR().save(QString::fromStdString(path), "PNG"))
+            // An optional magnification, as the window's display scale shows the board.
+            int percent = 100;
+            if (std::string word; in >> word) {
+                std::optional<int> p = parseScale(word);
+                if (!p) return fail(lineNo, "expects a scale from 0.01 to 8, e.g. 2 or 1.5");
+                percent = *p;
+            }
+            if (!tv::scaledNearest(frontend.renderer.BanFR(), percent).save(QString::fromStdString(path), "PNG"))
                 return fail(lineNo, "cannot write the picture");
         } else if (cmd == "answer") {
             std::string rest;

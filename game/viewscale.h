@@ -1,0 +1,42 @@
+// The display scale: how many screen pixels show one pixel of the board's pictures. The
+// pictures are always drawn at their own size; the window only magnifies what it shows,
+// so every rule about pixels and cells stays as it is. The setting is a percentage, or
+// "auto", which follows the screen.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+struct Menus;
+
+// The scales the settings menu offers, in percent, in the order of its entries after
+// "auto".
+inline constexpr std::array<int, 4> OfferedScales{100, 150, 200, 300};
+
+// The setting that follows the screen.
+inline constexpr int AutoScale = 0;
+
+// The offered scale nearest to a screen's device pixel ratio (1.0 is 100 %); halfway
+// between two, the larger.
+int nearestOfferedScale(double devicePixelRatio);
+
+// The scale in use for a setting on a screen with this device pixel ratio, in percent.
+int scaleInUse(int setting, double devicePixelRatio);
+
+// The setting as the settings file holds it ("auto", "150"), and back; nullopt for a
+// word that is no setting.
+std::string scaleWord(int setting);
+std::optional<int> parseScaleWord(std::string_view word);
+
+// The entries of the scale submenu: 0 is "auto", then one per offered scale. An index
+// outside them gives nullopt.
+std::optional<int> scaleOfEntry(int entry);
+
+// Checks the scale submenu's entry of this setting and no other.
+void checkScaleEntry(Menus& menus, int setting);
+
+} // namespace tv

@@ -1,0 +1,29 @@
+// The help window: how to play, the pieces of the set in use with their pictures, and
+// the standings symbols. What it says is decided by the game (buildHelp); this window
+// only lays it out as a page.
+#pragma once
+
+#include "game/help.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace tv {
+
+class frmHelp : public QWidget {
+  public:
+    explicit frmHelp(QWidget* owner);
+
+    // Shows the page; `pictures` is the piece sheet, whose first row holds the player's
+    // picture of each class in columns of cellWidth x cellHeight pixels.
+    void showPage(const HelpPage& page, const QImage& pictures, int cellWidth, int cellHeight);
+
+    QTextBrowser* browser() const { return browser_; }
+
+  private:
+    QTextBrowser* browser_;
+};
+
+} // namespace tv
