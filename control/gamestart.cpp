@@ -42,6 +42,8 @@ void StartGame(Game& game, Frontend& frontend, bool playerFirst) {
     // A piece selected during placement must not carry its zone-wide marks into play.
     game.Selecting = false;
     ClearMoveMap(game);
+    game.StartBan = game.BanKoma;
+    game.History.clear();
     CheckGameEnd(game, frontend);
     if (game.PlayerTurn) EndIfStuck(game, frontend, false);
 }

@@ -40,6 +40,12 @@ std::optional<PlacementProblem> applyPlacement(Game& game, std::string_view byte
     game.Selecting = false;
     ClearMoveMap(game);
     game.PlacementMode = !hasComputerPieces;
+    // A resumed game begins where the file left it; what happened before is not known.
+    game.History.clear();
+    if (hasComputerPieces)
+        game.StartBan = game.BanKoma;
+    else
+        game.StartBan.fill(0);
     game.menus.MenuConn[ConnEntry::StartFirst].enabled = !hasComputerPieces;
     game.menus.MenuConn[ConnEntry::StartSecond].enabled = !hasComputerPieces;
     return std::nullopt;

@@ -193,7 +193,18 @@ void MoveKoma(Game& game, Frontend& frontend, bool showMsg) {
         game.LastX = game.CurX;
         game.LastY = game.CurY;
         game.MovingCode = static_cast<std::int16_t>(game.BanKoma(game.SelX, game.SelY));
+        MoveRecord record{game.PlayerTurn,
+                          game.SelX,
+                          game.SelY,
+                          game.LastX,
+                          game.LastY,
+                          game.BanKoma(game.SelX, game.SelY),
+                          game.BanKoma(game.LastX, game.LastY),
+                          0};
         game.BanKoma(game.LastX, game.LastY) = Battle(game, frontend, game.LastX, game.LastY, game.SelX, game.SelY);
+        record.outcome = game.LastResult;
+        // Recorded before the end test, which empties the history when the game ends.
+        if (!game.PlacementMode) game.History.push_back(record);
         followMarkers(game);
         frontend.WriteBan();
         if (!game.PlacementMode) CheckGameEnd(game, frontend);

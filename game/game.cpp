@@ -27,6 +27,8 @@ void Game::adoptDefinition(KomaDefinition def) {
     BanKoma = Grid(MaxX, MaxY);
     MoveMap = Grid(MaxX, MaxY);
     MoveKeep = Grid(MaxX, MaxY);
+    StartBan = Grid(MaxX, MaxY);
+    History.clear();
 }
 
 const KomaInfo* Game::infoOf(KomaCode code) const {

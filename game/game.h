@@ -96,6 +96,18 @@ struct CandInfo {
     bool operator==(const CandInfo&) const = default;
 };
 
+// One board move of a game as it happened: who moved, from where to where, the two codes
+// that met (the defender's is 0 for a move onto an empty cell) and the outcome read from
+// the table. The record holds every class; what a side may know of it is for the reader
+// to filter (a search engine sees the other side's pieces only as aircraft or ships).
+struct MoveRecord {
+    bool byPlayer = false;
+    std::int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
+    KomaCode mover = 0, defender = 0;
+    std::int16_t outcome = 0;
+    bool operator==(const MoveRecord&) const = default;
+};
+
 // The joystick's position record as the last query left it: axes 0..65535 with the
 // centre at 32768 (a larger Y is further down), button bits 1 and 2.
 struct JoyInfo {
@@ -128,6 +140,10 @@ struct Game : KomaDefinition {
     std::int16_t MovingCode = 0;
     std::int16_t LastResult = 0;
     std::string AreaText, OutcomeText, DetailText, ActionText;
+
+    // --- the game in play: the board it began from and every board move since ---
+    Grid StartBan;                   // the pieces as the game began (or as a placement file resumed it)
+    std::vector<MoveRecord> History; // oldest first; emptied when a game ends or a board is loaded
 
     // --- computer opponent: its phase and scratch between ticks ---
     std::int32_t ThinkPhase = 0;

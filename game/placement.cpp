@@ -32,6 +32,8 @@ void ReGame(Game& game) {
     game.OkiKomaVisible = true;
     game.txtMsgHeight = Layout::txtMsgDesignHeight;
     game.txtMsg.clear();
+    game.StartBan.fill(0);
+    game.History.clear();
     ++game.GameCount;
 }
 

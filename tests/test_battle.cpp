@@ -239,6 +239,40 @@ TEST(MoveKoma, PlacementModeMoveStaysWithThePlayerAndSkipsTheEndTest) {
     EXPECT_EQ(g.txtMsg, "海域(3,6)へ自軍が進軍\r\n戦艦が移動" + Sep + CRLF);
 }
 
+TEST(MoveKoma, GameMovesAreRecordedInOrderAndAnEndedGameForgetsThem) {
+    Game g = fleet();
+    ScriptedFrontend fe;
+    g.BanKoma(2, 6) = 1;
+    g.BanKoma(2, 4) = 3 + EnemyFlag;
+    g.PlayerTurn = true;
+    aim(g, 2, 6, 2, 5); // an advance
+    MoveKoma(g, fe, true);
+    aim(g, 2, 4, 2, 5); // the computer's submarine sinks the battleship
+    MoveKoma(g, fe, true);
+    ASSERT_EQ(g.History.size(), 2u);
+    EXPECT_EQ(g.History[0], (MoveRecord{true, 2, 6, 2, 5, 1, 0, Advance}));
+    EXPECT_EQ(g.History[1], (MoveRecord{false, 2, 4, 2, 5, 3 + EnemyFlag, 1, AttackerWins}));
+
+    // A move in placement is no move of a game.
+    Game p = fleet();
+    p.PlacementMode = true;
+    p.BanKoma(2, 6) = 1;
+    aim(p, 2, 6, 3, 6);
+    MoveKoma(p, fe, true);
+    EXPECT_TRUE(p.History.empty());
+
+    // The player's battleship meets the computer's and both sink: no computer piece is
+    // left, the game ends, and the new game starts with no past.
+    g.BanKoma(5, 6) = 1 + EnemyFlag;
+    g.BanKoma(5, 1) = 0;
+    g.BanKoma(2, 5) = 0;
+    g.PlayerTurn = true;
+    aim(g, 5, 7, 5, 6);
+    MoveKoma(g, fe, true);
+    EXPECT_TRUE(g.PlacementMode);
+    EXPECT_TRUE(g.History.empty());
+}
+
 TEST(MoveKoma, HandPlacementClosesTheGapAndTheLastPieceClosesTheHand) {
     Game g = fleet();
     ScriptedFrontend fe;
