@@ -99,6 +99,14 @@ void MenuConn_Click(Game& game, Frontend& frontend, int index) {
             ReGame(game);
         break;
     case ConnEntry::Exit: frontend.CloseMainWindow(); break;
+    case ConnEntry::Hint:
+        // Only the player's turn of a game has a move to hint at; the engine host searches
+        // it and frames it on the board.
+        if (!game.PlacementMode && game.PlayerTurn) {
+            game.HintWanted = true;
+            game.HintShown = false;
+        }
+        break;
     default: break;
     }
 }
@@ -156,6 +164,12 @@ void MenuScale_Click(Game& game, Frontend&, int index) {
     checkScaleEntry(game.menus, game.Scale);
 }
 
+void MenuStrength_Click(Game& game, Frontend&, int index) {
+    if (index != StrengthEntry::Standard && index != StrengthEntry::Strong) return;
+    game.Strength = index;
+    checkStrengthEntry(game.menus, game.Strength);
+}
+
 bool menuClick(Game& game, Frontend& frontend, const std::string& array, int index) {
     HandlerGuard guard(game);
     if (!guard.entered()) return true; // another command is still running: ignored
@@ -171,6 +185,8 @@ bool menuClick(Game& game, Frontend& frontend, const std::string& array, int ind
         MenuInf_Click(game, frontend, index);
     else if (array == "MenuScale")
         MenuScale_Click(game, frontend, index);
+    else if (array == "MenuStrength")
+        MenuStrength_Click(game, frontend, index);
     else
         return false;
     return true;

@@ -17,6 +17,10 @@ void MenuInf_Click(Game& game, Frontend& frontend, int index);
 // The display-scale submenu: chooses the scale; the window shows the board at it.
 void MenuScale_Click(Game& game, Frontend& frontend, int index);
 
+// The strength submenu: the phases (標準) or the search engine (強い) play the computer's
+// side from its next tick on.
+void MenuStrength_Click(Game& game, Frontend& frontend, int index);
+
 // Makes the definition-file submenu hold the standard set and then one entry per offered
 // file, each captioned with its display name; the set in use is checked.
 void rebuildDefinitionMenu(Game& game);

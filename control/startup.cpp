@@ -82,6 +82,7 @@ bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
     game.menus.MenuConf[ConfEntry::MessageBoxes].checked = game.MsgDisp;
     game.menus.MenuConf[ConfEntry::Log].checked = game.LogDisp;
     checkScaleEntry(game.menus, game.Scale);
+    checkStrengthEntry(game.menus, game.Strength);
     game.ComDlgFile = text::PlacementFileName;
     if (options.userStore) MigrateOldSettings(game, frontend, *options.userStore);
 

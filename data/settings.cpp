@@ -38,6 +38,20 @@ int readScaleSetting(const IniReader& ini, Game& game, Frontend& frontend) {
     return AutoScale;
 }
 
+// Who plays the computer's side: "standard" (the phases) or "strong" (the search engine);
+// anything else keeps the phases and says so.
+const char* strengthWord(int strength) { return strength == StrengthEntry::Strong ? "strong" : "standard"; }
+
+int readStrengthSetting(const IniReader& ini, Game& game, Frontend& frontend) {
+    std::string raw = ini.get(AppTitle, "Strength", strengthWord(StrengthEntry::Standard));
+    for (int s : {StrengthEntry::Standard, StrengthEntry::Strong})
+        if (raw == strengthWord(s)) return s;
+    frontend.MsgBox(std::string(text::BadSettingValue) + text::CRLF + game.IniFile + ": [" + AppTitle +
+                        "] Strength = \"" + raw + "\"",
+                    MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
+    return StrengthEntry::Standard;
+}
+
 // A file name the settings file can hold as KomaData: one CP932 can write, on one line.
 // Any other could be chosen from the menu but never saved.
 bool canBeSaved(const std::string& name) {
@@ -60,6 +74,7 @@ void ReadSettings(Game& game, Frontend& frontend) {
     game.ApplyNow = readBoolSetting(ini, game, frontend, "ApplyNow", true);
     game.EasySelect = readBoolSetting(ini, game, frontend, "EasySelect", false);
     game.Scale = readScaleSetting(ini, game, frontend);
+    game.Strength = readStrengthSetting(ini, game, frontend);
     if (game.EasySelect) setmode(game, true);
 }
 
@@ -69,7 +84,8 @@ IniWriteResult WriteSettings(const Game& game) {
                      {"MsgDisp", boolWord(game.MsgDisp)},
                      {"ApplyNow", boolWord(game.ApplyNow)},
                      {"EasySelect", boolWord(game.EasySelect)},
-                     {"Scale", scaleWord(game.Scale)}});
+                     {"Scale", scaleWord(game.Scale)},
+                     {"Strength", strengthWord(game.Strength)}});
 }
 
 std::vector<std::string> listDefinitionFiles(const std::string& programDir) {

@@ -157,7 +157,8 @@ struct Game : KomaDefinition {
     std::string ComDlgFile;           // the name the placement file dialogs propose
     std::vector<std::string> lstKoma; // the definition files offered in the menu, sorted
     bool MsgDisp = false, LogDisp = false, ApplyNow = false, EasySelect = false;
-    std::int32_t Scale = AutoScale; // the display scale in percent, or AutoScale to follow the screen
+    std::int32_t Scale = AutoScale;                  // the display scale in percent, or AutoScale to follow the screen
+    std::int32_t Strength = StrengthEntry::Standard; // who plays the computer's side: the phases, or the search engine
 
     // --- joystick: the cursor over board and hand, and the stick's last reading ---
     std::int32_t JoyX = 0, JoyY = 0, JoyKeepX = 0, JoyKeepY = 0;
@@ -166,6 +167,11 @@ struct Game : KomaDefinition {
     JoyInfo JoyRecord;        // kept from one poll to the next
     bool JoyRead = false;     // some query of the stick has succeeded
     bool CursorShown = false; // keys or a stick have moved the cursor, so it is drawn
+
+    // --- the search engine's hint for the player: asked for, then framed on the board ---
+    bool HintWanted = false; // a hint was asked for on the player's turn and is being searched
+    bool HintShown = false;  // the hint's move is framed until the player's next click
+    std::int32_t HintFromX = 0, HintFromY = 0, HintToX = 0, HintToY = 0;
 
     // --- view state the rules change; the window mirrors it ---
     Layout layout;
@@ -213,6 +219,9 @@ struct Game : KomaDefinition {
     bool IsUndersea(int x, int y) const;
     bool IsTank(int x, int y) const;
     bool IsHikouki(int x, int y) const;
+
+    // The player's next click, by pointer, keys or stick, ends a hint shown or searched.
+    void dropHint() { HintWanted = HintShown = false; }
 
     // Turns every piece on the playing cells over to the other side; applied in pairs.
     void SwapSides();

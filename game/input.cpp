@@ -77,6 +77,7 @@ void BanFR_MouseMove(Game& game, int, double x, double y) {
 void BanFR_MouseDown(Game& game, Frontend& frontend, int button, double x, double y) {
     HandlerGuard guard(game);
     if (!guard.entered()) return;
+    game.dropHint();
     if (game.PlayerTurn) {
         game.CurX = pixelToCell(x, game.XSize) + 1;
         game.CurY = pixelToCell(y, game.YSize) + 1;
@@ -117,7 +118,9 @@ void OkiKoma_MouseMove(Game& game, int, double x, double y) {
 
 void OkiKoma_MouseDown(Game& game, Frontend& frontend, int button, double x, double y) {
     HandlerGuard guard(game);
-    if (!guard.entered() || !game.PlacementMode) return;
+    if (!guard.entered()) return;
+    game.dropHint();
+    if (!game.PlacementMode) return;
     game.HandX = pixelToCell(x, game.XSize);
     game.HandY = pixelToCell(y, game.YSize);
     if (button == LeftButton) {

@@ -70,6 +70,7 @@ void moveCursor(Game& game, const JoyInfo& stick) {
 // and always takes the cursor back to the board. On the board it acts like a left click
 // that never complains: select a piece, or move the selected one onto a marked cell.
 void pressButton1(Game& game, Frontend& frontend) {
+    game.dropHint();
     if (game.JoyInHand) {
         game.HandX = game.JoyX;
         game.HandY = game.JoyY;
@@ -93,6 +94,7 @@ void pressButton1(Game& game, Frontend& frontend) {
 // Button 2 cancels any selection; on the board during placement it also takes the
 // cursor into the hand. In the hand it shows the class of the selected hand slot.
 void pressButton2(Game& game, Frontend& frontend) {
+    game.dropHint();
     if (game.JoyInHand) {
         frontend.WriteWL(game.handEntry(game.SelY));
     } else if (game.PlacementMode) {

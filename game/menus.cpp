@@ -22,12 +22,15 @@ Menus Menus::initial() {
                   {5, {t::MenuMarker3}},
                   {7, {t::Separator}},
                   {8, {t::MenuResign}},
-                  {9, {t::MenuExit}}};
-    m.MenuConf = {{0, {t::MenuDefinitionFiles}}, {1, {t::MenuApplyNow}},
-                  {2, {t::Separator}},           {3, {t::MenuShowStandings}},
-                  {4, {t::MenuShowMessages}},    {5, {t::MenuShowLog, true, true, true}},
-                  {8, {t::MenuVersion}},         {9, {t::Separator}},
-                  {10, {t::MenuScale}},          {11, {t::MenuHelp}}};
+                  {9, {t::MenuExit}},
+                  {10, {t::Separator}},
+                  {11, {t::MenuHint}}};
+    m.MenuConf = {{0, {t::MenuDefinitionFiles}}, {1, {t::MenuApplyNow}},     {2, {t::Separator}},
+                  {3, {t::MenuShowStandings}},   {4, {t::MenuShowMessages}}, {5, {t::MenuShowLog, true, true, true}},
+                  {8, {t::MenuVersion}},         {9, {t::Separator}},        {10, {t::MenuScale}},
+                  {11, {t::MenuHelp}},           {12, {t::MenuStrength}}};
+    m.MenuStrength = {{StrengthEntry::Standard, {t::MenuStrengthStandard, true, true, true}},
+                      {StrengthEntry::Strong, {t::MenuStrengthStrong}}};
     m.MenuInf = {{0, {t::MenuFirstDefinition}}};
     m.MenuScale = {{0, {t::MenuScaleAuto, true, true, true}}};
     for (std::size_t i = 0; i < OfferedScales.size(); ++i)
@@ -64,13 +67,21 @@ bool Menus::clickable(const std::string& array, int index) const {
                usable(MenuMain, MainEntry::Settings);
     if (array == "MenuScale")
         return usable(MenuScale, index) && usable(MenuConf, ConfEntry::Scale) && usable(MenuMain, MainEntry::Settings);
+    if (array == "MenuStrength")
+        return usable(MenuStrength, index) && usable(MenuConf, ConfEntry::Strength) &&
+               usable(MenuMain, MainEntry::Settings);
     for (int main : {MainEntry::Placement, MainEntry::Game, MainEntry::Settings}) {
         if (array != submenuName(main)) continue;
-        if (main == MainEntry::Settings && (index == ConfEntry::DefinitionFiles || index == ConfEntry::Scale))
+        if (main == MainEntry::Settings &&
+            (index == ConfEntry::DefinitionFiles || index == ConfEntry::Scale || index == ConfEntry::Strength))
             return false; // opens a submenu
         return usable(*submenuOf(main), index) && usable(MenuMain, main);
     }
     return false;
+}
+
+void checkStrengthEntry(Menus& menus, int strength) {
+    for (auto& [index, item] : menus.MenuStrength) item.checked = index == strength;
 }
 
 void showMenuSet(Menus& menus, bool easy) {

@@ -33,7 +33,7 @@ namespace FileEntry {
 enum : int { LoadPlacement = 0, SavePlacement = 4, RandomPlace = 7, EndPlacement = 8, BackToPlacement = 10, Exit = 12 };
 }
 namespace ConnEntry {
-enum : int { StartFirst = 0, StartSecond = 1, Marker1 = 3, Marker2 = 4, Marker3 = 5, Resign = 8, Exit = 9 };
+enum : int { StartFirst = 0, StartSecond = 1, Marker1 = 3, Marker2 = 4, Marker3 = 5, Resign = 8, Exit = 9, Hint = 11 };
 }
 // Markers 1..3 and the game-menu entries that switch them.
 constexpr int markerOf(int connEntry) { return connEntry - ConnEntry::Marker1 + 1; }
@@ -47,12 +47,18 @@ enum : int {
     Log = 5,
     Version = 8,
     Scale = 10, // opens the display-scale submenu
-    Help = 11
+    Help = 11,
+    Strength = 12 // opens the opponent-strength submenu
 };
 }
 // The display-scale submenu: "auto", then the offered scales from First on.
 namespace ScaleEntry {
 enum : int { Auto = 0, First = 1 };
+}
+
+// The opponent-strength submenu, under the numbers Game::Strength holds.
+namespace StrengthEntry {
+enum : int { Standard = 0, Strong = 1 };
 }
 
 // Entries keyed by their index; indexes have gaps, as the click handlers switch on them.
@@ -65,6 +71,7 @@ struct Menus {
     MenuArray MenuConf;
     MenuArray MenuInf;
     MenuArray MenuScale;
+    MenuArray MenuStrength;
 
     // The tree as the window is created, before the settings touch it.
     static Menus initial();
@@ -85,6 +92,9 @@ struct Menus {
 
 // Shows the simple menu set (true) or the full one (false); the choice is remembered in
 // EasySelect, which the caller keeps.
+// Puts the check mark of the strength submenu on the entry of this strength.
+void checkStrengthEntry(Menus& menus, int strength);
+
 void showMenuSet(Menus& menus, bool easy);
 
 } // namespace tv

@@ -34,6 +34,7 @@ void ReGame(Game& game) {
     game.txtMsg.clear();
     game.StartBan.fill(0);
     game.History.clear();
+    game.dropHint();
     ++game.GameCount;
 }
 

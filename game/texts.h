@@ -45,6 +45,10 @@ inline constexpr const char* Separator = "-";
 inline constexpr const char* MenuScale = "表示倍率";
 inline constexpr const char* MenuScaleAuto = "自動";
 inline constexpr const char* MenuHelp = "遊び方とこまの一覧";
+inline constexpr const char* MenuHint = "ヒント";
+inline constexpr const char* MenuStrength = "強さ";
+inline constexpr const char* MenuStrengthStandard = "標準";
+inline constexpr const char* MenuStrengthStrong = "強い";
 
 // A piece described when the pointer rests on it: "駆逐艦　移動 2　（…、…）"
 inline constexpr const char* WideSpace = "　";

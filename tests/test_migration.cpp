@@ -167,7 +167,8 @@ TEST_F(Migration, YesTakesOverThePictureNamesWritesTheSettingsAndDeletes) {
         EXPECT_FALSE(local.value(Maker, "Taravelle", "FieldBitmap").has_value());
         EXPECT_EQ(local.value(Maker, "QORB", "FlagBit").has_value(), c.sharedSurvives);
         EXPECT_EQ(slurp(game.IniFile), "[Taravelle]\r\nKomaData=naikai.inf\r\nMsgDisp="
-                                       "False\r\nApplyNow=False\r\nEasySelect=False\r\nScale=auto\r\n");
+                                       "False\r\nApplyNow=False\r\nEasySelect=False\r\nScale=auto\r\n"
+                                       "Strength=standard\r\n");
     }
 }
 
@@ -254,7 +255,8 @@ TEST_F(TempDir, StartUpRunsTheMigrationBeforeApplyingTheDefinition) {
     EXPECT_EQ(game.MaxX, 9);
     EXPECT_TRUE(store.empty());
     EXPECT_EQ(slurp(dir / "taravelle.INI"), "[Taravelle]\r\nKomaData=easy2.ini\r\nMsgDisp="
-                                            "False\r\nApplyNow=True\r\nEasySelect=False\r\nScale=auto\r\n");
+                                            "False\r\nApplyNow=True\r\nEasySelect=False\r\nScale=auto\r\n"
+                                            "Strength=standard\r\n");
 }
 
 // The real store: QSettings files under a temporary configuration folder.

@@ -1,4 +1,5 @@
 // Start-up, the settings file and applying a definition file.
+#include "control/menucommands.h"
 #include "control/startup.h"
 #include "data/ini.h"
 #include "data/settings.h"
@@ -118,7 +119,7 @@ TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFiveKeys) {
     Form_Unload(game, frontend);
     EXPECT_EQ(slurp(dir / "taravelle.INI"),
               "[Taravelle]\r\nKomaData=easy2.ini\r\nMsgDisp=False\r\nApplyNow=True\r\nEasySelect=False\r\n"
-              "Scale=auto\r\n");
+              "Scale=auto\r\nStrength=standard\r\n");
 }
 
 TEST_F(Settings, RoundTripKeepsLogDispAndUnknownLines) {
@@ -142,7 +143,8 @@ TEST_F(Settings, RoundTripKeepsLogDispAndUnknownLines) {
     Form_Unload(game, frontend);
     EXPECT_EQ(slurp(dir / "taravelle.INI"),
               "; my notes\r\n[Taravelle]\r\nLogDisp=0\r\nKomaData=other.inf\r\nMsgDisp=False\r\n"
-              "Colour=blue\r\nEasySelect=True\r\nApplyNow=False\r\nScale=auto\r\n[Elsewhere]\r\nMsgDisp=7\r\n");
+              "Colour=blue\r\nEasySelect=True\r\nApplyNow=False\r\nScale=auto\r\nStrength=standard\r\n[Elsewhere]"
+              "\r\nMsgDisp=7\r\n");
 }
 
 TEST_F(Settings, TheDisplayScaleIsReadCheckedAndWrittenInPlace) {
@@ -160,7 +162,7 @@ TEST_F(Settings, TheDisplayScaleIsReadCheckedAndWrittenInPlace) {
     Form_Unload(game, frontend);
     EXPECT_EQ(slurp(dir / "taravelle.INI"),
               "[Taravelle]\r\nScale=300\r\n; mine\r\nMsgDisp=True\r\nKomaData=easy2.ini\r\n"
-              "ApplyNow=True\r\nEasySelect=False\r\n");
+              "ApplyNow=True\r\nEasySelect=False\r\nStrength=standard\r\n");
 }
 
 TEST_F(Settings, AnUnknownDisplayScaleIsReportedAndFollowsTheScreen) {
@@ -171,6 +173,37 @@ TEST_F(Settings, AnUnknownDisplayScaleIsReportedAndFollowsTheScreen) {
     EXPECT_TRUE(game.menus.MenuScale[0].checked);
     ASSERT_EQ(frontend.boxes.size(), 1u);
     EXPECT_NE(frontend.boxes[0].text.find("Scale = \"120\""), std::string::npos);
+}
+
+TEST_F(Settings, TheStrengthIsReadCheckedAndWrittenAndAnUnknownOneIsReported) {
+    struct Case {
+        const char* stored;
+        int strength;
+        bool reported;
+    };
+    for (const Case& c :
+         {Case{"strong", StrengthEntry::Strong, false}, Case{"standard", StrengthEntry::Standard, false},
+          Case{"Strong!", StrengthEntry::Standard, true}}) {
+        SCOPED_TRACE(c.stored);
+        Game g;
+        ScriptedFrontend fe;
+        writeDefinition("easy2.ini");
+        spit(dir / "taravelle.INI", std::string("[Taravelle]\r\nStrength=") + c.stored + "\r\n");
+        ASSERT_TRUE(Form_Load(g, fe, options()));
+        EXPECT_EQ(g.Strength, c.strength);
+        EXPECT_TRUE(g.menus.MenuStrength[c.strength].checked);
+        EXPECT_FALSE(g.menus.MenuStrength[1 - c.strength].checked);
+        ASSERT_EQ(fe.boxes.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_NE(fe.boxes[0].text.find("Strength = \"Strong!\""), std::string::npos);
+        }
+        // Chosen from the menu, the other strength is what the file keeps.
+        MenuStrength_Click(g, fe, 1 - c.strength);
+        Form_Unload(g, fe);
+        EXPECT_NE(slurp(dir / "taravelle.INI")
+                      .find(1 - c.strength == StrengthEntry::Strong ? "Strength=strong\r\n" : "Strength=standard\r\n"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(Settings, MalformedBooleanIsReportedAndDefaulted) {
@@ -250,7 +283,9 @@ TEST_F(Settings, AValueThatCannotBeWrittenIsNamedAndTheOthersAreSaved) {
     ASSERT_EQ(frontend.boxes.size(), 1u);
     EXPECT_EQ(frontend.boxes[0].text,
               std::string(text::SettingsValuesNotWritten) + text::CRLF + path + ": [Taravelle] KomaData");
-    EXPECT_EQ(slurp(path), "[Taravelle]\r\nMsgDisp=True\r\nApplyNow=True\r\nEasySelect=False\r\nScale=auto\r\n");
+    EXPECT_EQ(
+        slurp(path),
+        "[Taravelle]\r\nMsgDisp=True\r\nApplyNow=True\r\nEasySelect=False\r\nScale=auto\r\nStrength=standard\r\n");
 }
 
 TEST_F(Settings, AnUnreadableSettingsFileIsShownInABoxAndTheDefaultsAreUsed) {

@@ -67,6 +67,8 @@ QString shownCaption(const std::string& array, int index, const std::string& cap
         {"MenuConf", ConfEntry::Version, nullptr, "(&V)"},
         {"MenuConf", ConfEntry::Scale, nullptr, "(&S)"},
         {"MenuConf", ConfEntry::Help, nullptr, "(&H)\tF1"},
+        {"MenuConf", ConfEntry::Strength, nullptr, "(&D)"},
+        {"MenuConn", ConnEntry::Hint, nullptr, "(&H)\tH"},
         {"MenuMain", MainEntry::SwitchMode, nullptr, "(&M)"},
     };
     std::string shown = caption;
@@ -141,12 +143,13 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), "MenuFile", FileEntry::Exit);
     shortcut(QKeySequence(Qt::Key_F1), "MenuConf", ConfEntry::Help);
+    shortcut(QKeySequence(Qt::Key_H), "MenuConn", ConnEntry::Hint);
 
     tmrMain_.setInterval(100);
     tmrThink_.setInterval(1);
     connect(&tmrMain_, &QTimer::timeout, this, [this] { tmrMain_Timer(); });
     connect(&tmrThink_, &QTimer::timeout, this, [this] {
-        tv::tmrThink_Timer(game_, *this);
+        engine_.thinkTick(game_, *this);
         // A phase that does not move shows nothing new; only the move (which switches the
         // opponent's timer off) changes the log, the menus and the timers.
         if (!game_.tmrThinkEnabled) syncView();
@@ -188,6 +191,18 @@ void frmMain::buildMenus() {
                 }
                 continue;
             }
+            if (index == MainEntry::Settings && subIndex == ConfEntry::Strength) {
+                QMenu* strengthMenu = menu->addMenu(shownCaption(arrayName, subIndex, subItem.caption));
+                actions_[{arrayName, subIndex}] = strengthMenu->menuAction();
+                int number = 0;
+                for (const auto& [strengthIndex, strengthItem] : game_.menus.MenuStrength) {
+                    QAction* a = strengthMenu->addAction(numberedCaption(++number, strengthItem.caption));
+                    connect(a, &QAction::triggered, this,
+                            [this, i = strengthIndex] { menuClicked("MenuStrength", i); });
+                    actions_[{"MenuStrength", strengthIndex}] = a;
+                }
+                continue;
+            }
             QAction* a = menu->addAction(shownCaption(arrayName, subIndex, subItem.caption));
             connect(a, &QAction::triggered, this, [this, arrayName, i = subIndex] { menuClicked(arrayName, i); });
             actions_[{arrayName, subIndex}] = a;
@@ -213,6 +228,7 @@ void frmMain::syncMenus() {
     apply("MenuConn", game_.menus.MenuConn);
     apply("MenuConf", game_.menus.MenuConf);
     apply("MenuScale", game_.menus.MenuScale);
+    apply("MenuStrength", game_.menus.MenuStrength);
 
     // The definition-file submenu is rebuilt from the model whenever its entries change.
     if (infMenu_ != nullptr && static_cast<std::size_t>(infMenu_->actions().size()) != game_.menus.MenuInf.size()) {
@@ -329,11 +345,13 @@ void frmMain::ThinkDisp(int n) {
 
 void frmMain::tmrMain_Timer() {
     tv::tmrMain_Timer(game_, *this);
+    engine_.hintTick(game_, *this);
     syncView();
 }
 
 void frmMain::menuClicked(const std::string& array, int index) {
     menuClick(game_, *this, array, index);
+    engine_.hintTick(game_, *this); // a hint asked for starts searching at once
     syncView();
 }
 

@@ -3,6 +3,7 @@
 // mirrors the view state of the Game after every event it handles.
 #pragma once
 
+#include "control/enginehost.h"
 #include "frmhelp.h"
 #include "frmwl.h"
 #include "game/frontend.h"
@@ -58,6 +59,7 @@ class frmMain : public QMainWindow, public Frontend {
     QPlainTextEdit* txtMsg() { return txtMsg_; }
     QTimer& tmrMain() { return tmrMain_; }
     QTimer& tmrThink() { return tmrThink_; }
+    EngineHost& engineHost() { return engine_; }
     frmWL* standingsWindow() { return wl_; }
     frmHelp* helpWindow() { return help_; }
 
@@ -92,6 +94,7 @@ class frmMain : public QMainWindow, public Frontend {
     frmHelp* help_ = nullptr; // created when first asked for, then kept
     int shownScale_ = 100;    // the display scale the widgets were sized for, in percent
     qreal shownRatio_ = 1;    // and the screen's device pixel ratio then
+    EngineHost engine_{true}; // the search engine's worker: the computer at 強い and the hint
 };
 
 } // namespace tv

@@ -231,6 +231,21 @@ void BoardRenderer::drawRing(const Game& game, int x, int y) {
     p.drawEllipse(centre, r - 1, r - 1);
 }
 
+// The engine's hint: the piece and its destination framed twice in bright green, with a
+// line from the one to the other.
+void BoardRenderer::drawHint(const Game& game) {
+    const int xs = game.XSize, ys = game.YSize;
+    for (auto [x, y] : {std::pair{game.HintFromX, game.HintFromY}, std::pair{game.HintToX, game.HintToY}}) {
+        if (!game.InBoard(x, y)) return;
+        outlineBox(banBk_, pixelPos(x - 1, xs), pixelPos(y - 1, ys), xs - 1, ys - 1, paletteColour(10));
+        outlineBox(banBk_, pixelPos(x - 1, xs) + 1, pixelPos(y - 1, ys) + 1, xs - 3, ys - 3, paletteColour(10));
+    }
+    QPainter p(&banBk_);
+    p.setPen(QPen(QColor(paletteColour(10)), 2));
+    p.drawLine(QPointF((game.HintFromX - 0.5) * xs, (game.HintFromY - 0.5) * ys),
+               QPointF((game.HintToX - 0.5) * xs, (game.HintToY - 0.5) * ys));
+}
+
 void BoardRenderer::drawBoard(const Game& game) {
     const int xs = game.XSize, ys = game.YSize;
     blit(banBk_, 0, 0, BanBmp, 0, 0, banBk_.width(), banBk_.height(), Rop::Copy);
@@ -256,6 +271,7 @@ void BoardRenderer::drawBoard(const Game& game) {
         }
     }
     outlineBox(banBk_, left(game.CurX), top(game.CurY), xs - 1, ys - 1, paletteColour(6));
+    if (game.HintShown) drawHint(game);
     if (game.CursorShown && !game.JoyInHand) {
         int jx = left(game.JoyX), jy = top(game.JoyY);
         outlineBox(banBk_, jx + 1, jy + 1, xs - 3, ys - 3, paletteColour(6));

@@ -44,6 +44,7 @@ class BoardRenderer {
     void drawHand(const Game& game);
     void drawBoard(const Game& game);
     void drawRing(const Game& game, int x, int y);
+    void drawHint(const Game& game);
     void putSprite(QImage& dst, int dx, int dy, int sx, int row, int maskRow, int w, int h) const;
 
     QImage banBk_;

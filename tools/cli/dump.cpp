@@ -50,6 +50,7 @@ std::string menus(const Game& g) {
     add("MenuConf", g.menus.MenuConf);
     add("MenuInf", g.menus.MenuInf);
     add("MenuScale", g.menus.MenuScale);
+    add("MenuStrength", g.menus.MenuStrength);
     return all.done();
 }
 
@@ -90,6 +91,11 @@ std::string dumpState(const Game& g) {
     s.key("IniFile").str(g.IniFile);
     s.key("OkiKomaVisible").boolean(g.OkiKomaVisible).key("txtMsgHeight").num(g.txtMsgHeight);
     s.key("tmrThinkEnabled").boolean(g.tmrThinkEnabled).key("ShownKoma").num(g.ShownKoma);
+    // The hint framed on the board: its piece's cell and its destination, or nothing.
+    tv::json::Builder hint('[');
+    if (g.HintShown)
+        for (int v : {g.HintFromX, g.HintFromY, g.HintToX, g.HintToY}) hint.num(v);
+    s.key("Strength").num(g.Strength).key("Hint").raw(hint.done());
     s.key("width").num(g.layout.width).key("height").num(g.layout.height);
     s.key("menus").raw(menus(g));
     return "{\"state\":" + s.done() + "}";

@@ -1,6 +1,7 @@
 // taravelle-cli: the game without a window. Runs the start-up sequence against a scripted
 // frontend, then reads one command per line from standard input ('#' starts a comment)
 // and prints boxes and state as JSON lines. See `commands` below for what it accepts.
+#include "control/enginehost.h"
 #include "control/menucommands.h"
 #include "control/startup.h"
 #include "data/settings.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
 
     tv::Game game;
     tv::HeadlessFrontend frontend(game);
+    tv::EngineHost host(false); // the engine searches within the command that needs it
     frontend.onBox = [](const tv::BoxRecord& b) { std::cout << boxJson(b) << std::endl; };
     tv::StartupOptions startup{opt.dir, "taravelle", opt.settings, opt.seed};
     tv::readUserFolders(startup);
@@ -164,6 +166,7 @@ int main(int argc, char** argv) {
             // entries cannot be clicked.
             if (!game.menus.clickable(array, index)) return fail(lineNo, "that menu entry cannot be clicked now");
             tv::menuClick(game, frontend, array, index);
+            host.hintTick(game, frontend); // a hint asked for is searched at once
             if (frontend.closeRequested) {
                 tv::Form_Unload(game, frontend);
                 return 0;
@@ -173,8 +176,9 @@ int main(int argc, char** argv) {
             in >> n;
             for (int i = 0; i < n; ++i) {
                 tv::tmrMain_Timer(game, frontend);
+                host.hintTick(game, frontend);
                 // Between two main ticks the opponent's 1 ms timer fires many times.
-                for (int t = 0; t < 100 && game.tmrThinkEnabled; ++t) tv::tmrThink_Timer(game, frontend);
+                for (int t = 0; t < 100 && game.tmrThinkEnabled; ++t) host.thinkTick(game, frontend);
             }
         } else if (cmd == "think") {
             // The computer's whole turn: main ticks (with the opponent's ticks between
@@ -183,7 +187,7 @@ int main(int argc, char** argv) {
             constexpr int MaxTicks = 100000;
             while (!game.PlayerTurn && ticks < MaxTicks) {
                 tv::tmrMain_Timer(game, frontend);
-                for (int t = 0; t < 100 && game.tmrThinkEnabled; ++t, ++ticks) tv::tmrThink_Timer(game, frontend);
+                for (int t = 0; t < 100 && game.tmrThinkEnabled; ++t, ++ticks) host.thinkTick(game, frontend);
                 ++ticks;
             }
             if (!game.PlayerTurn) return fail(lineNo, "the computer did not move within the bound");

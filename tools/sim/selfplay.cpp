@@ -1,8 +1,10 @@
 #include "selfplay.h"
 
+#include "control/enginehost.h"
 #include "control/menucommands.h"
 #include "control/startup.h"
 #include "data/settings.h"
+#include "engine/engine.h"
 #include "game/battle.h"
 #include "game/movement.h"
 #include "game/placement.h"
@@ -86,9 +88,29 @@ bool playerMove(Game& game, Frontend& frontend, Lcg24& dice) {
     return false;
 }
 
+// The engine's move for the player, made as a click would make it. False when no piece
+// of his can move.
+bool enginePlayerMove(Game& game, Frontend& frontend, const engine::Budget& budget, std::uint64_t salt,
+                      SelfPlayRun& run) {
+    const engine::Decision d =
+        engine::chooseMove(engine::viewOf(game, engine::Side::Player), budget, engine::seedFor(game, salt));
+    run.enginePlayouts += d.playouts;
+    run.engineMicros += d.micros;
+    if (!d.found) return false;
+    game.CurX = d.move.fromX;
+    game.CurY = d.move.fromY;
+    game.Selecting = false;
+    SelectKoma(game, false);
+    game.CurX = d.move.toX;
+    game.CurY = d.move.toY;
+    if (!(game.MoveMap(game.CurX, game.CurY) > 0)) return false; // refused by the rules
+    MoveKoma(game, frontend, true);
+    return true;
+}
+
 // One computer turn, tick by tick, as the window's two timers would run it. False when
 // the opponent has not moved within tickCap ticks.
-bool computerTurn(Game& game, Frontend& frontend, int tickCap, SelfPlayRun& run) {
+bool computerTurn(Game& game, Frontend& frontend, EngineHost& host, int tickCap, SelfPlayRun& run) {
     using Clock = std::chrono::steady_clock;
     double turn = 0;
     int ticks = 0;
@@ -99,12 +121,16 @@ bool computerTurn(Game& game, Frontend& frontend, int tickCap, SelfPlayRun& run)
         }
         if (ticks++ >= tickCap) return false;
         const Clock::time_point start = Clock::now();
-        tmrThink_Timer(game, frontend);
+        host.thinkTick(game, frontend);
         const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         run.tickMicros.push_back(micros);
         turn += micros;
     }
     run.turnMicros.push_back(turn);
+    if (game.Strength == StrengthEntry::Strong) {
+        run.enginePlayouts += host.lastComputerDecision.playouts;
+        run.engineMicros += host.lastComputerDecision.micros;
+    }
     return true;
 }
 
@@ -144,6 +170,14 @@ SelfPlayRun runSelfPlay(const SelfPlayOptions& options,
         if (!ApplyKomaData(game, frontend)) return run;
     }
     run.started = true;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point begin = Clock::now();
+    EngineHost host(false);
+    host.salt = options.seed;
+    host.computerBudget.playouts = options.computerPlayouts;
+    game.Strength = options.computer == ComputerPolicy::Engine ? StrengthEntry::Strong : StrengthEntry::Standard;
+    engine::Budget playerBudget;
+    playerBudget.playouts = options.playerPlayouts;
 
     Lcg24 dice(options.seed ^ 0x9E3779u);
     Fnv1a signature;
@@ -163,8 +197,16 @@ SelfPlayRun runSelfPlay(const SelfPlayOptions& options,
                 break;
             }
             const bool playersTurn = game.PlayerTurn;
-            const bool moved =
-                playersTurn ? playerMove(game, frontend, dice) : computerTurn(game, frontend, options.tickCap, run);
+            bool moved = false;
+            if (!playersTurn) {
+                moved = computerTurn(game, frontend, host, options.tickCap, run);
+            } else {
+                const Clock::time_point start = Clock::now();
+                moved = options.player == PlayerPolicy::Engine
+                            ? enginePlayerMove(game, frontend, playerBudget, options.seed, run)
+                            : playerMove(game, frontend, dice);
+                run.playerMoveMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            }
             if (!moved) {
                 record.ending = playersTurn ? Ending::PlayerStuck : Ending::ComputerStuck;
                 byRules = false;
@@ -197,6 +239,7 @@ SelfPlayRun runSelfPlay(const SelfPlayOptions& options,
         if (record.ending == Ending::Refused) break;
     }
     run.signature = signature.value();
+    run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     return run;
 }
 

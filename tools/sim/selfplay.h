@@ -1,5 +1,6 @@
 // Self-play: the computer opponent against a seeded random player on a shipped
 // definition set, without a window. Shared by taravelle-sim and the signature test.
+// It is also the arena of the search engine: either side may be played by it instead.
 //
 // Every game starts the way a person would start one: random placement of the hand, then
 // the start command (the player moves first in odd games, second in even ones). The
@@ -19,6 +20,11 @@
 
 namespace tv::sim {
 
+// Who plays each side: the player's side is the random player or the engine, the
+// computer's the phases (the standard opponent) or the engine.
+enum class PlayerPolicy { Random, Engine };
+enum class ComputerPolicy { Standard, Engine };
+
 struct SelfPlayOptions {
     std::string programDir;               // the folder holding the definition sets
     std::string definition = "easy2.ini"; // which set to play on
@@ -26,6 +32,10 @@ struct SelfPlayOptions {
     int games = 10;
     int moveCap = 400;    // board moves in one game before it is called off
     int tickCap = 100000; // opponent ticks in one computer turn before it is called off
+    PlayerPolicy player = PlayerPolicy::Random;
+    ComputerPolicy computer = ComputerPolicy::Standard;
+    int playerPlayouts = 0; // the engine's budget on each side (0: its default)
+    int computerPlayouts = 0;
 };
 
 enum class Ending {
@@ -52,9 +62,13 @@ struct SelfPlayRun {
     std::vector<GameRecord> games;
     int moves = 0;
     std::uint64_t signature = 0;
-    std::string inconsistency;      // the first broken state after a move, with where; the run stops there
-    std::vector<double> tickMicros; // every opponent tick
-    std::vector<double> turnMicros; // every computer turn (the sum of its ticks)
+    std::string inconsistency;            // the first broken state after a move, with where; the run stops there
+    std::vector<double> tickMicros;       // every opponent tick
+    std::vector<double> turnMicros;       // every computer turn (the sum of its ticks)
+    std::vector<double> playerMoveMicros; // every player's move: the time spent choosing it
+    double seconds = 0;                   // the whole run, wall clock
+    std::int64_t enginePlayouts = 0;      // playouts of every engine search, either side
+    double engineMicros = 0;              // the time those searches took
 };
 
 // Plays the games; onGame (when given) hears of each game as it ends.

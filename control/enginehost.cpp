@@ -1,0 +1,150 @@
+#include "enginehost.h"
+
+#include "game/battle.h"
+#include "game/gameend.h"
+#include "game/movement.h"
+#include "game/turnloop.h"
+#include "opponent/think.h"
+
+#include <utility>
+
+namespace tv {
+
+struct EngineHost::Job {
+    engine::Side side = engine::Side::Computer;
+    std::int32_t gameCount = 0;
+    std::size_t moves = 0;
+    Grid board; // the position searched
+    std::atomic<bool> stop{false}, done{false};
+    engine::Decision result;
+    std::thread worker;
+};
+
+EngineHost::EngineHost(bool background) : background_(background) {}
+
+EngineHost::~EngineHost() {
+    for (std::unique_ptr<Job>* job : {&think_, &hint_})
+        if (*job) {
+            (*job)->stop = true;
+            finish(*job);
+        }
+}
+
+bool EngineHost::searching() const { return think_ != nullptr || hint_ != nullptr; }
+
+void EngineHost::finish(std::unique_ptr<Job>& job) {
+    if (job && job->worker.joinable()) job->worker.join();
+}
+
+std::unique_ptr<EngineHost::Job> EngineHost::start(const Game& game, engine::Side side, const engine::Budget& budget) {
+    auto job = std::make_unique<Job>();
+    job->side = side;
+    job->gameCount = game.GameCount;
+    job->moves = game.History.size();
+    job->board = game.BanKoma;
+    const std::uint64_t seed = engine::seedFor(game, salt * 2 + (side == engine::Side::Computer ? 1 : 0));
+    if (!background_) {
+        job->result = engine::chooseMove(engine::viewOf(game, side), budget, seed);
+        job->done = true;
+        return job;
+    }
+    job->worker = std::thread([view = engine::viewOf(game, side), budget, seed, j = job.get()] {
+        j->result = engine::chooseMove(view, budget, seed, &j->stop);
+        j->done = true;
+    });
+    return job;
+}
+
+bool EngineHost::stillCurrent(const Game& game, const Job& job) {
+    return game.GameCount == job.gameCount && game.History.size() == job.moves && !game.PlacementMode &&
+           game.PlayerTurn == (job.side == engine::Side::Player) && game.BanKoma == job.board;
+}
+
+void EngineHost::thinkTick(Game& game, Frontend& frontend) {
+    if (game.Strength != StrengthEntry::Strong) {
+        if (think_) { // the strength was switched back mid-search
+            think_->stop = true;
+            finish(think_);
+            think_.reset();
+        }
+        tmrThink_Timer(game, frontend);
+        return;
+    }
+    HandlerGuard guard(game);
+    if (!guard.entered() || game.PlayerTurn || game.PlacementMode) return;
+    if (think_ && think_->done && !stillCurrent(game, *think_)) {
+        finish(think_);
+        think_.reset(); // a search of a game that is gone: start afresh
+    }
+    if (!think_) {
+        think_ = start(game, engine::Side::Computer, computerBudget);
+        if (background_) return;
+    }
+    if (!think_->done) return;
+    finish(think_);
+    const engine::Decision decision = think_->result;
+    think_.reset();
+
+    LegalMove move = decision.move;
+    if (!decision.found) {
+        if (EndIfStuck(game, frontend, true)) return;
+        // The engine found nothing where the rules see a move: make the rules' first one
+        // rather than stand still.
+        const std::vector<LegalMove> moves = LegalMoves(game, true);
+        if (moves.empty()) return;
+        move = moves.front();
+    }
+    game.CurX = move.fromX;
+    game.CurY = move.fromY;
+    game.Selecting = false;
+    SelectKoma(game, true);
+    if (!(game.MoveMap(move.toX, move.toY) > 0)) {
+        // Never make a move the rules refuse; the rules' first move stands in for it.
+        const std::vector<LegalMove> moves = LegalMoves(game, true);
+        if (moves.empty()) return;
+        move = moves.front();
+        game.CurX = move.fromX;
+        game.CurY = move.fromY;
+        SelectKoma(game, true);
+    }
+    lastComputerDecision = decision;
+    commitTo(game, frontend, move.toX, move.toY);
+}
+
+void EngineHost::hintTick(Game& game, Frontend& frontend) {
+    HandlerGuard guard(game);
+    if (!guard.entered()) return;
+    const bool playersMove = !game.PlacementMode && game.PlayerTurn;
+    if (!game.HintWanted || !playersMove) {
+        game.HintWanted = false;
+        if (hint_) {
+            hint_->stop = true;
+            finish(hint_);
+            hint_.reset();
+        }
+        if (!playersMove) game.HintShown = false;
+        return;
+    }
+    if (hint_ && hint_->done && !stillCurrent(game, *hint_)) {
+        finish(hint_);
+        hint_.reset();
+    }
+    if (!hint_) {
+        hint_ = start(game, engine::Side::Player, hintBudget);
+        if (background_) return;
+    }
+    if (!hint_->done) return;
+    finish(hint_);
+    const engine::Decision decision = hint_->result;
+    hint_.reset();
+    game.HintWanted = false;
+    if (!decision.found) return;
+    game.HintShown = true;
+    game.HintFromX = decision.move.fromX;
+    game.HintFromY = decision.move.fromY;
+    game.HintToX = decision.move.toX;
+    game.HintToY = decision.move.toY;
+    frontend.WriteBan();
+}
+
+} // namespace tv
