@@ -1,0 +1,45 @@
+// The search engine: chooses a move for one side from what that side may know.
+//
+// A caller takes the side's view of a running game (viewOf), which holds nothing of the
+// other side's classes beyond what the board shows (aircraft or ship), and asks for a
+// move (chooseMove). The search is a pure function of its arguments: it touches no
+// global state, so it may run on any thread with its own copy of the view.
+#pragma once
+
+#include "engine/view.h"
+#include "game/game.h"
+#include "game/movement.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace tv::engine {
+
+struct Budget {
+    int playouts = 0;      // 0: the default strength
+    double wallMillis = 0; // 0: no cap
+};
+
+struct Decision {
+    bool found = false; // false only when the side has no legal move
+    LegalMove move;
+    int playouts = 0;  // playouts actually run
+    double micros = 0; // time the search took
+};
+
+// The side's view of the game in play (PlacementMode false).
+View viewOf(const Game& game, Side side);
+
+// The move the engine plays for view.side. The same view, budget and seed give the same
+// move whenever neither the wall cap nor `stop` cut the search short.
+Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed,
+                    const std::atomic<bool>* stop = nullptr);
+
+// A seed for the search that depends only on the game's number, how many moves it has
+// seen and the salt.
+std::uint64_t seedFor(const Game& game, std::uint64_t salt = 0);
+
+// The playouts a zero budget stands for.
+inline constexpr int DefaultPlayouts = 1500;
+
+} // namespace tv::engine

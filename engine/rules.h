@@ -1,0 +1,90 @@
+// The engine's own representation of the rules: flat arrays of cells, the class
+// abilities and the outcome table read once, and move generation without touching a Game.
+// It is held equal to the game's rules by a property test on random positions.
+//
+// Cells are numbered in reading order, i = (y - 1) * width + (x - 1); a position is the
+// array of their codes, in the game's coding (class k for the player, k + 128 for the
+// computer).
+#pragma once
+
+#include "engine/view.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tv::engine {
+
+using Cell = std::int16_t;
+
+struct Ability {
+    std::int32_t move = 0;
+    bool landing = false, flying = false, undersea = false, tank = false, hikouki = false;
+};
+
+// How a game may end after a move, in the order the game tests them.
+enum class Verdict : std::uint8_t {
+    None,
+    Draw,             // both fleets' mobile pieces across the middle row
+    PlayerImmobile,   // the player has no mobile piece left: the computer wins
+    ComputerImmobile, // the computer has no mobile piece left: the player wins
+    PlayerLanded,     // a player's transport ended its move on the computer's homeland
+    ComputerLanded,   // a computer transport ended its move on the player's homeland
+};
+
+// The row that divides the board for the draw rule, whatever its height.
+inline constexpr int DrawRow = 6;
+
+class Rules {
+  public:
+    Rules(std::int32_t maxX, std::int32_t maxY, const std::vector<std::int32_t>& terrain,
+          const std::vector<KomaInfo>& classes);
+    explicit Rules(const View& view) : Rules(view.maxX, view.maxY, view.terrain, view.classes) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int cells() const { return width_ * height_; }
+    int classCount() const { return classCount_; } // the highest class number
+    int xOf(int i) const { return i % width_ + 1; }
+    int yOf(int i) const { return i / width_ + 1; }
+    int cellOf(int x, int y) const { return (y - 1) * width_ + (x - 1); }
+    std::int32_t terrain(int i) const { return terrain_[static_cast<std::size_t>(i)]; }
+
+    const Ability& ability(int cls) const { return abilities_[static_cast<std::size_t>(cls)]; }
+    const Ability& abilityOfCode(KomaCode code) const { return ability(validClass(code) ? classOf(code) : 0); }
+    bool validClass(KomaCode code) const { return code > 0 && classOf(code) >= 1 && classOf(code) <= classCount_; }
+    // The table's outcome when a piece of class attacker moves onto class defender (0:
+    // an empty cell).
+    int outcome(int attacker, int defender) const {
+        return outcomes_[static_cast<std::size_t>(attacker * (classCount_ + 1) + defender)];
+    }
+    // What stands on the destination after `attacker` moves onto `defender`.
+    Cell survivor(Cell defender, Cell attacker) const;
+    // How many pieces of a class each side began with (side 1: the computer).
+    std::int32_t count(int side, int cls) const { return counts_[side][static_cast<std::size_t>(cls)]; }
+
+    // Writes the cells the piece `code` standing on `from` may move to into out (room for
+    // cells() entries) and returns how many. The piece itself need not stand there.
+    int targets(const Cell* board, int from, Cell code, int* out) const;
+    // Every legal move of one side (1: the computer) as pairs from, to.
+    void moves(const Cell* board, int side, std::vector<std::array<int, 2>>& out) const;
+    bool hasMove(const Cell* board, int side) const;
+
+    // The verdict the game reaches after a move ended on cell `to`.
+    Verdict verdictAfter(const Cell* board, int to) const;
+
+  private:
+    int width_ = 0, height_ = 0, classCount_ = 0;
+    std::vector<std::int32_t> terrain_;
+    std::vector<Ability> abilities_;
+    std::vector<std::int8_t> outcomes_;
+    std::array<std::vector<std::int32_t>, 2> counts_;
+    std::vector<std::array<int, 4>> neighbours_; // -1 off the board
+    mutable std::vector<std::uint32_t> seen_, marked_;
+    mutable std::uint32_t epoch_ = 0;
+    mutable std::vector<int> queue_;
+};
+
+constexpr int sideOfCell(Cell c) { return c >= 128 ? 1 : 0; }
+
+} // namespace tv::engine

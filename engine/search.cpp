@@ -1,0 +1,328 @@
+// The search: flat Monte Carlo over sampled worlds with a bandit at the root.
+//
+// Every playout deals the hidden pieces classes consistent with what the side has seen
+// (inference.h), picks a root move by UCB1 over all playouts so far, then plays the game
+// on from there with a greedy, noisy policy that knows the table (take what wins, avoid
+// what loses, push transports towards the homeland they can land on) for a bounded number
+// of moves. A finished game scores 1, 0 or the draw's value; an unfinished one is scored
+// by material and the transports' progress.
+#include "engine/engine.h"
+#include "engine/inference.h"
+#include "engine/rules.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace tv::engine {
+
+namespace {
+
+constexpr double DrawValue = 0.4; // a draw is worth less than an even game: we play to win
+constexpr int PlayoutPlies = 30;
+constexpr double Exploration = 0.6;
+
+int winnerOf(Verdict v) {
+    switch (v) {
+    case Verdict::PlayerImmobile:
+    case Verdict::ComputerLanded: return 1;
+    case Verdict::ComputerImmobile:
+    case Verdict::PlayerLanded: return 0;
+    default: return -1;
+    }
+}
+
+// Static knowledge the playouts and the evaluation share.
+class Evaluator {
+  public:
+    explicit Evaluator(const Rules& r) : r_(r) {
+        const int classes = r.classCount();
+        for (int side = 0; side < 2; ++side) {
+            const int other = 1 - side;
+            value_[side].assign(static_cast<std::size_t>(classes + 1), 0);
+            double total = 0;
+            for (int d = 1; d <= classes; ++d) total += std::max(0, r.count(other, d));
+            for (int k = 1; k <= classes; ++k) {
+                const bool mobile = isMobile(k);
+                double combat = 0;
+                for (int d = 1; d <= classes; ++d) {
+                    const double n = std::max(0, r.count(other, d));
+                    if (n == 0) continue;
+                    double score = 0;
+                    if (mobile) score += attackScore(r.outcome(k, d));
+                    if (isMobile(d)) score += 1.0 - attackScore(r.outcome(d, k));
+                    combat += n * score;
+                }
+                combat = total > 0 ? combat / (2 * total) : 0;
+                double v = 0.5 + 2.0 * combat + (mobile ? 0.5 : 0.0);
+                if (r.ability(k).landing) v += 2.0;
+                value_[side][static_cast<std::size_t>(k)] = v;
+            }
+            homeDistance_[side] = distances(side);
+        }
+    }
+
+    bool isMobile(int k) const {
+        const Ability& a = r_.ability(k);
+        return a.move > 0 || a.tank || a.hikouki;
+    }
+    double value(int side, int cls) const { return value_[side][static_cast<std::size_t>(cls)]; }
+    // Steps a transport of the side needs from the cell to a cell it wins on.
+    int homeDistance(int side, int cell) const { return homeDistance_[side][static_cast<std::size_t>(cell)]; }
+    int farthest() const { return r_.width() + r_.height(); }
+
+    // The side's winning chance, seen from `side`, in a position where nobody has won.
+    double evaluate(const Cell* board, int side) const {
+        double material[2] = {0, 0}, progress[2] = {0, 0};
+        for (int i = 0; i < r_.cells(); ++i) {
+            const Cell c = board[i];
+            if (c == 0 || !r_.validClass(c)) continue;
+            const int s = sideOfCell(c), k = classOf(c);
+            material[s] += value(s, k);
+            if (r_.ability(k).landing) {
+                const int d = std::min(homeDistance(s, i), farthest());
+                progress[s] = std::max(progress[s], 1.0 - static_cast<double>(d) / farthest());
+            }
+        }
+        const double sum = material[0] + material[1] + 1e-9;
+        const double e =
+            (material[side] - material[1 - side]) / sum * 3.0 + (progress[side] - progress[1 - side]) * 1.5;
+        return 1.0 / (1.0 + std::exp(-2.0 * e));
+    }
+
+    // A greedy score of one move for the side to move.
+    double moveScore(const Cell* board, int side, int from, int to) const {
+        const Cell a = board[from], d = board[to];
+        const int ka = classOf(a);
+        double s = 0;
+        const int o = r_.outcome(ka, d == 0 ? 0 : classOf(d));
+        const double own = value(side, ka);
+        if (d != 0) {
+            const double theirs = value(1 - side, classOf(d));
+            switch (o) {
+            case AttackerWins:
+            case Advance: s = theirs; break;
+            case BothLost: s = theirs - own; break;
+            default: s = -own; break;
+            }
+        } else if (o == DefenderWins || o == BothLost) {
+            s = -own;
+        }
+        const bool arrives = o == AttackerWins || o == Advance;
+        if (r_.ability(ka).landing && arrives) {
+            const std::int32_t t = r_.terrain(to);
+            if ((t & (side == 0 ? EnemyHome : PlayerHome)) != 0) return 1000.0;
+            s += 0.3 * (homeDistance(side, from) - homeDistance(side, to));
+        } else if (arrives) {
+            // a little pressure forwards
+            const int dy = r_.yOf(from) - r_.yOf(to);
+            s += 0.02 * (side == 0 ? dy : -dy);
+        }
+        return s;
+    }
+
+  private:
+    static double attackScore(int outcome) {
+        switch (outcome) {
+        case AttackerWins:
+        case Advance: return 1.0;
+        case BothLost: return 0.5;
+        default: return 0.0;
+        }
+    }
+
+    // Breadth-first from the cells a transport of the side wins on, through every cell a
+    // transport may enter, pieces ignored.
+    std::vector<int> distances(int side) const {
+        const int n = r_.cells();
+        const std::int32_t goal = side == 0 ? EnemyHome : PlayerHome;
+        std::vector<int> dist(static_cast<std::size_t>(n), std::numeric_limits<int>::max() / 4);
+        std::vector<int> queue;
+        auto enterable = [&](int i) {
+            const std::int32_t t = r_.terrain(i);
+            return (t & Land) == 0 || (t & (EnemyHome | PlayerHome)) != 0;
+        };
+        for (int i = 0; i < n; ++i)
+            if ((r_.terrain(i) & goal) != 0 && enterable(i)) {
+                dist[static_cast<std::size_t>(i)] = 0;
+                queue.push_back(i);
+            }
+        for (std::size_t h = 0; h < queue.size(); ++h) {
+            const int c = queue[h];
+            const int x = r_.xOf(c), y = r_.yOf(c);
+            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 1 || ny[k] < 1 || nx[k] > r_.width() || ny[k] > r_.height()) continue;
+                const int m = r_.cellOf(nx[k], ny[k]);
+                if (!enterable(m) || dist[static_cast<std::size_t>(m)] <= dist[static_cast<std::size_t>(c)] + 1)
+                    continue;
+                dist[static_cast<std::size_t>(m)] = dist[static_cast<std::size_t>(c)] + 1;
+                queue.push_back(m);
+            }
+        }
+        return dist;
+    }
+
+    const Rules& r_;
+    std::array<std::vector<double>, 2> value_;
+    std::array<std::vector<int>, 2> homeDistance_;
+};
+
+// Applies a move to the board and tells the verdict.
+Verdict play(const Rules& r, Cell* board, int from, int to) {
+    board[to] = r.survivor(board[to], board[from]);
+    board[from] = 0;
+    return r.verdictAfter(board, to);
+}
+
+double scoreOf(Verdict v, int rootSide) {
+    if (v == Verdict::Draw) return DrawValue;
+    return winnerOf(v) == rootSide ? 1.0 : 0.0;
+}
+
+struct Playout {
+    const Rules& r;
+    const Evaluator& eval;
+    Rng& rng;
+    std::vector<std::array<int, 2>> moves;
+    std::vector<double> scores;
+
+    // Plays on from a board where `turn` is to move; the result is seen from rootSide.
+    double run(std::vector<Cell>& board, int turn, int rootSide) {
+        for (int ply = 0; ply < PlayoutPlies; ++ply) {
+            r.moves(board.data(), turn, moves);
+            if (moves.empty()) return turn == rootSide ? 0.0 : 1.0; // stuck: that side loses
+            std::size_t pick = 0;
+            double best = -std::numeric_limits<double>::infinity();
+            const bool wander = rng.uniform() < 0.1;
+            for (std::size_t m = 0; m < moves.size(); ++m) {
+                double s = eval.moveScore(board.data(), turn, moves[m][0], moves[m][1]);
+                if (s >= 1000.0) {
+                    pick = m;
+                    break;
+                }
+                s = wander ? rng.uniform() : s + 0.5 * rng.uniform();
+                if (s > best) {
+                    best = s;
+                    pick = m;
+                }
+            }
+            const Verdict v = play(r, board.data(), moves[pick][0], moves[pick][1]);
+            if (v != Verdict::None) return scoreOf(v, rootSide);
+            turn = 1 - turn;
+        }
+        return eval.evaluate(board.data(), rootSide);
+    }
+};
+
+} // namespace
+
+Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed, const std::atomic<bool>* stop) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    auto elapsedMicros = [&] { return std::chrono::duration<double, std::micro>(Clock::now() - started).count(); };
+
+    Decision decision;
+    const Rules rules(view);
+    if (view.board.size() != static_cast<std::size_t>(rules.cells()) || rules.cells() == 0) return decision;
+    const int side = view.side == Side::Player ? 0 : 1;
+    const Knowledge knowledge = infer(view, rules);
+
+    // The board with every hidden piece as a piece nobody can pass through: the moves
+    // found on it are legal whatever the hidden pieces are.
+    std::vector<Cell> root(view.board.size(), 0);
+    const Cell hiddenFlag = static_cast<Cell>(side == 0 ? EnemyFlag : 0);
+    Cell solid = 1;
+    for (int k = 1; k <= rules.classCount(); ++k)
+        if (!rules.ability(k).undersea) {
+            solid = static_cast<Cell>(k);
+            break;
+        }
+    for (std::size_t i = 0; i < root.size(); ++i)
+        root[i] = static_cast<Cell>(isHidden(view.board[i]) ? hiddenFlag + solid : view.board[i]);
+    std::vector<std::array<int, 2>> rootMoves;
+    rules.moves(root.data(), side, rootMoves);
+    if (rootMoves.empty()) {
+        decision.micros = elapsedMicros();
+        return decision;
+    }
+    auto toLegal = [&](const std::array<int, 2>& m) {
+        return LegalMove{rules.xOf(m[0]), rules.yOf(m[0]), rules.xOf(m[1]), rules.yOf(m[1])};
+    };
+    decision.found = true;
+    decision.move = toLegal(rootMoves.front());
+
+    // A transport that can step ashore on the homeland unopposed wins at once.
+    for (const auto& m : rootMoves) {
+        const Cell a = root[static_cast<std::size_t>(m[0])];
+        if (root[static_cast<std::size_t>(m[1])] == 0 && rules.ability(classOf(a)).landing &&
+            (rules.terrain(m[1]) & (side == 0 ? EnemyHome : PlayerHome)) != 0) {
+            const int o = rules.outcome(classOf(a), 0);
+            if (o == Advance || o == AttackerWins) {
+                decision.move = toLegal(m);
+                decision.micros = elapsedMicros();
+                return decision;
+            }
+        }
+    }
+    if (rootMoves.size() == 1) {
+        decision.micros = elapsedMicros();
+        return decision;
+    }
+
+    const Evaluator eval(rules);
+    Rng rng(seed ^ 0x5DEECE66Dull);
+    const int playouts = budget.playouts > 0 ? budget.playouts : DefaultPlayouts;
+    std::vector<double> total(rootMoves.size(), 0);
+    std::vector<int> visits(rootMoves.size(), 0);
+    std::vector<int> classes;
+    std::vector<Cell> world(root.size()), board(root.size());
+    Playout playout{rules, eval, rng, {}, {}};
+
+    int done = 0;
+    for (; done < playouts; ++done) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) break;
+        if (budget.wallMillis > 0 && (done & 15) == 0 && elapsedMicros() > budget.wallMillis * 1000.0) break;
+
+        sampleClasses(knowledge, rules, rng, classes);
+        for (std::size_t i = 0; i < world.size(); ++i) {
+            const int id = knowledge.idAt[i];
+            world[i] = id >= 0 ? static_cast<Cell>(hiddenFlag + classes[static_cast<std::size_t>(id)]) : root[i];
+        }
+
+        // UCB1 over the root moves; each is tried once first.
+        std::size_t pick = 0;
+        double best = -1;
+        const double logN = std::log(static_cast<double>(done) + 1.0);
+        for (std::size_t m = 0; m < rootMoves.size(); ++m) {
+            double u;
+            if (visits[m] == 0)
+                u = 10.0 + rng.uniform();
+            else
+                u = total[m] / visits[m] + Exploration * std::sqrt(logN / visits[m]);
+            if (u > best) {
+                best = u;
+                pick = m;
+            }
+        }
+        board = world;
+        const Verdict v = play(rules, board.data(), rootMoves[pick][0], rootMoves[pick][1]);
+        const double result = v != Verdict::None ? scoreOf(v, side) : playout.run(board, 1 - side, side);
+        total[pick] += result;
+        visits[pick] += 1;
+    }
+
+    std::size_t chosen = 0;
+    for (std::size_t m = 1; m < rootMoves.size(); ++m) {
+        const double meanM = visits[m] ? total[m] / visits[m] : 0,
+                     meanC = visits[chosen] ? total[chosen] / visits[chosen] : 0;
+        if (visits[m] > visits[chosen] || (visits[m] == visits[chosen] && meanM > meanC)) chosen = m;
+    }
+    decision.move = toLegal(rootMoves[chosen]);
+    decision.playouts = done;
+    decision.micros = elapsedMicros();
+    return decision;
+}
+
+} // namespace tv::engine

@@ -1,0 +1,57 @@
+#include "engine/engine.h"
+
+namespace tv::engine {
+
+KomaCode filtered(const std::vector<KomaInfo>& classes, KomaCode code, Side side) {
+    if (code == 0) return 0;
+    const bool computersPiece = sideOf(code) != 0;
+    if (computersPiece == (side == Side::Computer)) return code;
+    const auto k = static_cast<std::size_t>(classOf(code));
+    const bool flying = k < classes.size() && classes[k].Flying;
+    return flying ? HiddenAircraft : HiddenShip;
+}
+
+namespace {
+
+std::vector<KomaCode> filteredBoard(const Game& game, const Grid& grid, Side side) {
+    std::vector<KomaCode> cells;
+    cells.reserve(static_cast<std::size_t>(game.MaxX) * static_cast<std::size_t>(game.MaxY));
+    for (int y = 1; y <= game.MaxY; ++y)
+        for (int x = 1; x <= game.MaxX; ++x) cells.push_back(filtered(game.KomaTable, grid(x, y), side));
+    return cells;
+}
+
+} // namespace
+
+View viewOf(const Game& game, Side side) {
+    View v;
+    v.side = side;
+    v.maxX = game.MaxX;
+    v.maxY = game.MaxY;
+    for (int y = 1; y <= game.MaxY; ++y)
+        for (int x = 1; x <= game.MaxX; ++x) v.terrain.push_back(game.AreaMap(x, y));
+    v.classes = game.KomaTable;
+    v.start = filteredBoard(game, game.StartBan, side);
+    v.board = filteredBoard(game, game.BanKoma, side);
+    v.history.reserve(game.History.size());
+    for (const MoveRecord& m : game.History)
+        v.history.push_back(MoveRecord{m.byPlayer, m.fromX, m.fromY, m.toX, m.toY,
+                                       filtered(game.KomaTable, m.mover, side),
+                                       filtered(game.KomaTable, m.defender, side), m.outcome});
+    return v;
+}
+
+std::uint64_t seedFor(const Game& game, std::uint64_t salt) {
+    // splitmix64 over the three numbers, one after the other
+    auto mix = [](std::uint64_t z) {
+        z += 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    std::uint64_t h = mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(game.GameCount)));
+    h = mix(h ^ static_cast<std::uint64_t>(game.History.size()));
+    return mix(h ^ salt);
+}
+
+} // namespace tv::engine

@@ -1,0 +1,39 @@
+// What one side may know of a game: the board and its terrain, the class table (the
+// rules are public), its own pieces with their classes, the other side's pieces only as
+// aircraft or ships, and every move of the game with the other side's codes reduced the
+// same way. The view is a plain value: copy it to another thread, compare it with ==.
+#pragma once
+
+#include "game/game.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tv::engine {
+
+enum class Side : std::uint8_t { Player, Computer };
+
+// A cell as a side sees it: 0 empty, the game's code for one of its own pieces, or one of
+// these two for a piece of the other side.
+inline constexpr KomaCode HiddenShip = -1;
+inline constexpr KomaCode HiddenAircraft = -2;
+
+constexpr bool isHidden(KomaCode code) { return code < 0; }
+
+struct View {
+    Side side = Side::Player;
+    std::int32_t maxX = 0, maxY = 0;
+    std::vector<std::int32_t> terrain; // AreaMap of the playing cells, rows from the top
+    std::vector<KomaInfo> classes;     // the whole class table, 0..Class
+    std::vector<KomaCode> start;       // the board as the game began, filtered
+    std::vector<MoveRecord> history;   // every board move since, oldest first, codes filtered
+    std::vector<KomaCode> board;       // the board now, filtered
+    bool operator==(const View&) const = default;
+
+    int cellOf(int x, int y) const { return (y - 1) * maxX + (x - 1); }
+};
+
+// The code of a cell as `side` sees it.
+KomaCode filtered(const std::vector<KomaInfo>& classes, KomaCode code, Side side);
+
+} // namespace tv::engine
