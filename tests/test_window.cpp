@@ -2,6 +2,7 @@
 #include "control/menucommands.h"
 #include "control/startup.h"
 #include "data/settings.h"
+#include "game/movement.h"
 #include "game/texts.h"
 #include "support/tempfolder.h"
 #include "ui/frmmain.h"
@@ -473,6 +474,64 @@ TEST(Window, TheStandingsWindowHasALegendUnderItsTable) {
             if (img.pixel(x, y) != background) ++inkBelow, lastInkRow = y;
     EXPECT_GT(inkBelow, 0);
     EXPECT_LT(lastInkRow, 2 * 19 + 30);
+    window.close();
+}
+
+// Strength 強い from its submenu, then a game: H frames the engine's hint in bright green
+// without moving anything, and after the player's move the engine answers on its worker
+// while the window's timers keep running.
+TEST(Window, TheHKeyFramesAHintAndTheStrongComputerAnswersFromItsWorker) {
+    const testing::TempFolder tmp("tv-window");
+    const fs::path dir = tmp.path();
+    writeProgramFolder(dir, 4, 6);
+    Game game;
+    frmMain window(game);
+    ASSERT_TRUE(Form_Load(game, window, {dir.string(), "taravelle", (dir / "t.INI").string(), 1}));
+    window.applyLayout();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QAction* strong = nullptr;
+    for (QAction* a : window.findChildren<QAction*>())
+        if (a->text().contains(QString::fromUtf8("強い"))) strong = a;
+    ASSERT_NE(strong, nullptr);
+    strong->trigger();
+    EXPECT_EQ(game.Strength, StrengthEntry::Strong);
+    EXPECT_TRUE(strong->isChecked());
+
+    menuClick(game, window, "MenuFile", FileEntry::RandomPlace);
+    menuClick(game, window, "MenuConn", ConnEntry::StartFirst);
+    window.syncView();
+    window.tmrMain().start();
+    ASSERT_TRUE(game.PlayerTurn);
+    const Grid before = game.BanKoma;
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_H);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return game.HintShown; }, 5000));
+    EXPECT_TRUE(game.BanKoma == before);
+    game.CurX = game.HintFromX;
+    game.CurY = game.HintFromY;
+    SelectKoma(game, false);
+    ASSERT_GT(game.MoveMap(game.HintToX, game.HintToY), 0); // a move the rules allow
+    game.Selecting = false;
+    window.WriteBan();
+    const QImage board = window.renderer().BanFR();
+    EXPECT_EQ(board.pixel((game.HintFromX - 1) * 40, (game.HintFromY - 1) * 40), 0xFF00FF00u);
+    EXPECT_EQ(board.pixel((game.HintToX - 1) * 40, (game.HintToY - 1) * 40), 0xFF00FF00u);
+
+    // The hinted move, clicked: the hint goes, and the computer answers.
+    const QPoint from = cellCentre(game.HintFromX, game.HintFromY), to = cellCentre(game.HintToX, game.HintToY);
+    QTest::mouseClick(window.BanFR(), Qt::LeftButton, {}, from);
+    EXPECT_FALSE(game.HintShown);
+    QTest::mouseClick(window.BanFR(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(game.History.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return game.PlayerTurn || game.PlacementMode; }, 10000));
+    if (!game.PlacementMode) {
+        ASSERT_EQ(game.History.size(), 2u);
+        EXPECT_FALSE(game.History[1].byPlayer);
+    }
     window.close();
 }
 

@@ -145,6 +145,9 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     shortcut(QKeySequence(Qt::Key_F1), "MenuConf", ConfEntry::Help);
     shortcut(QKeySequence(Qt::Key_H), "MenuConn", ConnEntry::Hint);
 
+    // The window never waits more than a second for the engine, whatever its budget.
+    engine_.computerBudget.wallMillis = EngineWallMillis;
+    engine_.hintBudget.wallMillis = EngineWallMillis;
     tmrMain_.setInterval(100);
     tmrThink_.setInterval(1);
     connect(&tmrMain_, &QTimer::timeout, this, [this] { tmrMain_Timer(); });

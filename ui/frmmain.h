@@ -24,6 +24,9 @@ class QPlainTextEdit;
 
 namespace tv {
 
+// The longest the window lets the search engine think for one move or one hint.
+inline constexpr double EngineWallMillis = 1000;
+
 class frmMain : public QMainWindow, public Frontend {
   public:
     explicit frmMain(Game& game, QWidget* parent = nullptr);
