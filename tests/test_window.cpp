@@ -72,6 +72,14 @@ void writeProgramFolder(const fs::path& dir, int maxX = 4, int maxY = 4) {
     banner.save(QString::fromStdString((dir / "t.bmp").string()));
 }
 
+// Starts the window on the program folder, laid out and shown.
+void openOn(Game& game, frmMain& window, const fs::path& dir) {
+    ASSERT_TRUE(Form_Load(game, window, {dir.string(), "taravelle", (dir / "t.INI").string(), 1}));
+    window.applyLayout();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+}
+
 QPoint cellCentre(int x, int y) { return QPoint(1 + (x - 1) * 40 + 20, 1 + (y - 1) * 40 + 20); }
 
 TEST(Window, PlaceAPieceWithTheMouse) {
@@ -163,10 +171,7 @@ TEST(Window, KeysPlaceAPieceAndCtrlQQuits) {
     writeProgramFolder(dir);
     Game game;
     frmMain window(game);
-    ASSERT_TRUE(Form_Load(game, window, {dir.string(), "taravelle", (dir / "t.INI").string(), 1}));
-    window.applyLayout();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(openOn(game, window, dir));
 
     EXPECT_FALSE(game.CursorShown);
     QTest::keyClick(&window, Qt::Key_Escape); // into the hand
@@ -486,10 +491,7 @@ TEST(Window, TheHKeyFramesAHintAndTheStrongComputerAnswersFromItsWorker) {
     writeProgramFolder(dir, 4, 6);
     Game game;
     frmMain window(game);
-    ASSERT_TRUE(Form_Load(game, window, {dir.string(), "taravelle", (dir / "t.INI").string(), 1}));
-    window.applyLayout();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(openOn(game, window, dir));
 
     QAction* strong = nullptr;
     for (QAction* a : window.findChildren<QAction*>())
