@@ -50,7 +50,8 @@ HelpPage buildHelp(const Game& game) {
     page.howToPlay = {{text::HelpGoalTitle, goalText(game)},
                       {text::HelpPlacementTitle, text::HelpPlacementText},
                       {text::HelpMovingTitle, text::HelpMovingText},
-                      {text::HelpEndTitle, text::HelpEndText}};
+                      {text::HelpEndTitle, text::HelpEndText},
+                      {text::HelpEngineTitle, text::HelpEngineText}};
     for (std::size_t k = 1; k < game.KomaTable.size(); ++k) {
         const KomaInfo& info = game.KomaTable[k];
         const std::vector<std::string> words = abilityWords(info);

@@ -97,6 +97,12 @@ inline constexpr const char* HelpEndText =
     "動かせるこまがなくなった側の負けです。自軍の動けるこまがすべて上から6段目までに入り、"
     "敵軍の動けるこまがすべて6段目から下に入ると、引き分けです（6段目はどちらの側にも数えます）。"
     "「ｹﾞｰﾑ」の「投了」でいつでも負けを認められます。";
+inline constexpr const char* HelpEngineTitle = "ヒントと強さ";
+inline constexpr const char* HelpEngineText =
+    "自分の番に「ｹﾞｰﾑ」の「ヒント」（H キー）を選ぶと、コンピュータが考えた一手の、動かすこまと行き先が"
+    "緑の枠で示されます。こまは動かず、次にクリックすると枠は消えます。「設定」の「強さ」で「強い」を選ぶと、"
+    "敵軍を探索エンジンが指します。エンジンはあなたと同じく、敵のこまの種類を見ず、盤に見えることと戦闘の結果から"
+    "推し量ります。「標準」はいつもの相手です。";
 inline constexpr const char* HelpPiecesTitle = "こまの一覧";
 inline constexpr const char* HelpColumnPicture = "絵";
 inline constexpr const char* HelpColumnName = "名前";

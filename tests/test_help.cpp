@@ -43,7 +43,7 @@ TEST(Help, OneRowPerClassFromTheDefinition) {
 
 TEST(Help, TheGoalNamesTheClassesThatLand) {
     Game g = fleet();
-    ASSERT_EQ(buildHelp(g).howToPlay.size(), 4u);
+    ASSERT_EQ(buildHelp(g).howToPlay.size(), 5u);
     EXPECT_EQ(buildHelp(g).howToPlay[0].text.rfind("上陸できるこま（輸送船）を敵軍の本土", 0), 0u);
     g.KomaTable[3].Landing = true;
     EXPECT_EQ(buildHelp(g).howToPlay[0].text.rfind("上陸できるこま（輸送船・機雷原）を", 0), 0u);
