@@ -1,6 +1,7 @@
 #include "engine/inference.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace tv::engine {
@@ -194,23 +195,46 @@ Knowledge infer(const View& view, const Rules& rules) {
     int total = 0;
     for (int c = 1; c <= rules.classCount(); ++c) total += std::max(0, rules.count(k.hiddenSide, c));
     k.unseen = total - static_cast<int>(k.ids.size());
+
+    // Were a side to move its mobile pieces at random, one of n would stay put through h
+    // of its moves with chance (1 - 1/n)^h; sides choose with purpose, so only half of
+    // them count, and the weight never falls below a tenth.
+    int theirMoves = 0, alive = 0;
+    for (const MoveRecord& m : view.history)
+        if (m.byPlayer == (k.hiddenSide == 0)) ++theirMoves;
+    for (const Identity& id : k.ids) alive += id.alive ? 1 : 0;
+    if (k.replayed && alive > 0)
+        k.stillWeight = std::max(0.1, std::pow(1.0 - 1.0 / std::max(2, alive), theirMoves / 2.0));
     return k;
 }
 
 namespace {
 
-int pickWeighted(const ClassSet& s, const std::vector<int>* remaining, int classCount, Rng& rng) {
-    int total = 0;
-    for (int c = 1; c <= classCount; ++c)
-        if (s.test(static_cast<std::size_t>(c))) total += remaining ? (*remaining)[static_cast<std::size_t>(c)] : 1;
+// A class from the set, each with the weight of its remaining count (1 without counts),
+// lowered by stillWeight for mobile classes when the piece has never moved; 0 when no
+// class of the set has any weight.
+int pickWeighted(const Identity& id, const ClassSet& s, const std::vector<int>* remaining, const Rules& rules,
+                 double stillWeight, Rng& rng) {
+    auto weight = [&](int c) {
+        if (!s.test(static_cast<std::size_t>(c))) return 0.0;
+        double w = remaining ? (*remaining)[static_cast<std::size_t>(c)] : 1.0;
+        const Ability& a = rules.ability(c);
+        if (id.moves == 0 && (a.move > 0 || a.tank || a.hikouki)) w *= stillWeight;
+        return w;
+    };
+    double total = 0;
+    for (int c = 1; c <= rules.classCount(); ++c) total += weight(c);
     if (total <= 0) return 0;
-    int r = rng.below(total);
-    for (int c = 1; c <= classCount; ++c) {
-        if (!s.test(static_cast<std::size_t>(c))) continue;
-        r -= remaining ? (*remaining)[static_cast<std::size_t>(c)] : 1;
+    double r = rng.uniform() * total;
+    int last = 0;
+    for (int c = 1; c <= rules.classCount(); ++c) {
+        const double w = weight(c);
+        if (w <= 0) continue;
+        last = c;
+        r -= w;
         if (r < 0) return c;
     }
-    return 0;
+    return last;
 }
 
 } // namespace
@@ -228,31 +252,60 @@ int sampleClasses(const Knowledge& k, const Rules& rules, Rng& rng, std::vector<
 
     if (k.unseen >= 0) {
         std::vector<int> remaining(static_cast<std::size_t>(rules.classCount() + 1), 0);
-        for (int tries = 0; tries < 8; ++tries) {
-            for (int c = 1; c <= rules.classCount(); ++c)
-                remaining[static_cast<std::size_t>(c)] = std::max(0, rules.count(k.hiddenSide, c));
-            bool ok = true;
-            for (std::size_t i : order) {
-                const int c = pickWeighted(k.ids[i].possible, &remaining, rules.classCount(), rng);
-                if (c == 0) {
-                    ok = false;
-                    break;
+        for (int c = 1; c <= rules.classCount(); ++c)
+            remaining[static_cast<std::size_t>(c)] = std::max(0, rules.count(k.hiddenSide, c));
+        // Drawn one by one; when a piece finds every class of its set used up, another
+        // piece gives up its class for one still free (an augmenting path, as in
+        // bipartite matching), so a dealing that keeps to the counts is found whenever
+        // one exists.
+        std::vector<char> visited(static_cast<std::size_t>(rules.classCount() + 1));
+        auto reassign = [&](auto&& self, std::size_t i) -> bool {
+            for (int c = 1; c <= rules.classCount(); ++c) {
+                const auto cu = static_cast<std::size_t>(c);
+                if (!k.ids[i].possible.test(cu) || visited[cu]) continue;
+                visited[cu] = 1;
+                if (remaining[cu] > 0) {
+                    --remaining[cu];
+                    classes[i] = c;
+                    return true;
                 }
+                for (std::size_t j = 0; j < n; ++j) {
+                    if (j == i || classes[j] != c) continue;
+                    classes[j] = 0;
+                    if (self(self, j)) {
+                        classes[i] = c;
+                        return true;
+                    }
+                    classes[j] = c;
+                }
+            }
+            return false;
+        };
+        bool ok = true;
+        for (std::size_t i : order) {
+            const int c = pickWeighted(k.ids[i], k.ids[i].possible, &remaining, rules, k.stillWeight, rng);
+            if (c != 0) {
                 classes[i] = c;
                 --remaining[static_cast<std::size_t>(c)];
+                continue;
             }
-            if (ok) return 2;
+            std::fill(visited.begin(), visited.end(), 0);
+            if (!reassign(reassign, i)) {
+                ok = false;
+                break;
+            }
         }
+        if (ok) return 2;
     }
     int strictness = 1;
     for (std::size_t i : order) {
-        int c = pickWeighted(k.ids[i].possible, nullptr, rules.classCount(), rng);
+        const Identity& id = k.ids[i];
+        int c = pickWeighted(id, id.possible, nullptr, rules, k.stillWeight, rng);
         if (c == 0) {
             strictness = 0;
-            c = pickWeighted(classesLike(rules, k.hiddenSide, k.ids[i].flying), nullptr, rules.classCount(), rng);
+            c = pickWeighted(id, classesLike(rules, k.hiddenSide, id.flying), nullptr, rules, 1.0, rng);
         }
-        if (c == 0)
-            c = pickWeighted(classesLike(rules, k.hiddenSide, !k.ids[i].flying), nullptr, rules.classCount(), rng);
+        if (c == 0) c = pickWeighted(id, classesLike(rules, k.hiddenSide, !id.flying), nullptr, rules, 1.0, rng);
         classes[i] = c == 0 ? 1 : c;
     }
     return strictness;

@@ -46,6 +46,10 @@ struct Knowledge {
     std::vector<int> idAt; // the identity on each cell now, -1 for none
     int unseen = 0;        // pieces of the starting counts that no identity stands for
     bool replayed = true;  // the record agreed with the board; false: only the board was used
+    // How much less likely a piece that has never moved is to be of a class that could
+    // have: the longer the other side has played without moving it, the likelier it is
+    // to be one that cannot move at all.
+    double stillWeight = 1.0;
 };
 
 // Everything the view tells about the hidden pieces.

@@ -36,6 +36,8 @@ Rules::Rules(std::int32_t maxX, std::int32_t maxY, const std::vector<std::int32_
     seen_.assign(n, 0);
     marked_.assign(n, 0);
     queue_.assign(n, 0);
+    buffer_.assign(n, 0);
+    for (int i = 0; i < cells(); ++i) rows_.push_back(yOf(i));
 }
 
 Cell Rules::survivor(Cell defender, Cell attacker) const {
@@ -99,7 +101,7 @@ int Rules::targets(const Cell* board, int from, Cell code, int* out) const {
 
 void Rules::moves(const Cell* board, int side, std::vector<std::array<int, 2>>& out) const {
     out.clear();
-    std::vector<int> buffer(static_cast<std::size_t>(cells()));
+    std::vector<int>& buffer = buffer_;
     for (int i = 0; i < cells(); ++i) {
         if (board[i] == 0 || sideOfCell(board[i]) != side || !validClass(board[i])) continue;
         const int n = targets(board, i, board[i], buffer.data());
@@ -108,7 +110,7 @@ void Rules::moves(const Cell* board, int side, std::vector<std::array<int, 2>>& 
 }
 
 bool Rules::hasMove(const Cell* board, int side) const {
-    std::vector<int> buffer(static_cast<std::size_t>(cells()));
+    std::vector<int>& buffer = buffer_;
     for (int i = 0; i < cells(); ++i)
         if (board[i] != 0 && sideOfCell(board[i]) == side && validClass(board[i]) &&
             targets(board, i, board[i], buffer.data()) > 0)
@@ -125,7 +127,7 @@ Verdict Rules::verdictAfter(const Cell* board, int to) const {
         const int side = sideOfCell(c);
         const std::int32_t move = validClass(c) ? ability(classOf(c)).move : 0;
         mobility[side] += move;
-        const int y = yOf(i);
+        const int y = rows_[static_cast<std::size_t>(i)];
         if (move != 0 && (side == 0 ? y > DrawRow : y < DrawRow)) draw = false;
     }
     if (draw) return Verdict::Draw;

@@ -2,6 +2,8 @@
 // abilities and the outcome table read once, and move generation without touching a Game.
 // It is held equal to the game's rules by a property test on random positions.
 //
+// A Rules object keeps scratch space for its searches: one thread uses it at a time.
+//
 // Cells are numbered in reading order, i = (y - 1) * width + (x - 1); a position is the
 // array of their codes, in the game's coding (class k for the player, k + 128 for the
 // computer).
@@ -82,7 +84,8 @@ class Rules {
     std::vector<std::array<int, 4>> neighbours_; // -1 off the board
     mutable std::vector<std::uint32_t> seen_, marked_;
     mutable std::uint32_t epoch_ = 0;
-    mutable std::vector<int> queue_;
+    mutable std::vector<int> queue_, buffer_;
+    std::vector<int> rows_; // the row of every cell
 };
 
 constexpr int sideOfCell(Cell c) { return c >= 128 ? 1 : 0; }

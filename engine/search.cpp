@@ -61,6 +61,10 @@ class Evaluator {
             }
             homeDistance_[side] = distances(side);
         }
+        for (int i = 0; i < r.cells(); ++i) {
+            xs_.push_back(r.xOf(i));
+            ys_.push_back(r.yOf(i));
+        }
     }
 
     bool isMobile(int k) const {
@@ -74,24 +78,53 @@ class Evaluator {
 
     // The side's winning chance, seen from `side`, in a position where nobody has won.
     double evaluate(const Cell* board, int side) const {
-        double material[2] = {0, 0}, progress[2] = {0, 0};
+        double material[2] = {0, 0}, progress[2] = {0, 0}, threat[2] = {0, 0};
+        std::array<std::vector<PieceAt>, 2>& pieces = pieces_;
+        pieces[0].clear();
+        pieces[1].clear();
         for (int i = 0; i < r_.cells(); ++i) {
             const Cell c = board[i];
             if (c == 0 || !r_.validClass(c)) continue;
             const int s = sideOfCell(c), k = classOf(c);
             material[s] += value(s, k);
+            pieces[static_cast<std::size_t>(s)].push_back({i, k});
             if (r_.ability(k).landing) {
                 const int d = std::min(homeDistance(s, i), farthest());
                 progress[s] = std::max(progress[s], 1.0 - static_cast<double>(d) / farthest());
             }
         }
+        // Pressure: every piece is worth a little more to the side whose nearest piece
+        // that beats it stands close.
+        for (int s = 0; s < 2; ++s) {
+            for (const auto& target : pieces[static_cast<std::size_t>(1 - s)]) {
+                double best = 0;
+                for (const auto& hunter : pieces[static_cast<std::size_t>(s)]) {
+                    const int o = r_.outcome(hunter.cls, target.cls);
+                    if ((o != AttackerWins && o != Advance) || !isMobile(hunter.cls)) continue;
+                    const int dist = manhattan(hunter.cell, target.cell);
+                    best = std::max(best, 1.0 / (1.0 + dist));
+                }
+                threat[s] += best * value(1 - s, target.cls);
+            }
+        }
         const double sum = material[0] + material[1] + 1e-9;
-        const double e =
-            (material[side] - material[1 - side]) / sum * 3.0 + (progress[side] - progress[1 - side]) * 1.5;
+        const double e = (material[side] - material[1 - side]) / sum * 3.0 +
+                         (threat[side] - threat[1 - side]) / sum * 1.0 + (progress[side] - progress[1 - side]) * 1.5;
         return 1.0 / (1.0 + std::exp(-2.0 * e));
     }
 
-    // A greedy score of one move for the side to move.
+    // Notes where the other side's pieces stand, for the move scores that follow.
+    void lookAt(const Cell* board, int side) const {
+        others_.clear();
+        cachedFrom_ = -1;
+        for (int i = 0; i < r_.cells(); ++i)
+            if (board[i] != 0 && sideOfCell(board[i]) != side && r_.validClass(board[i]))
+                others_.push_back({i, classOf(board[i])});
+    }
+
+    // A greedy score of one move for the side to move (after lookAt for that side): take
+    // what the table says wins, shun what loses, close in on pieces it beats, keep away
+    // from pieces that beat it, and bring transports home.
     double moveScore(const Cell* board, int side, int from, int to) const {
         const Cell a = board[from], d = board[to];
         const int ka = classOf(a);
@@ -110,15 +143,45 @@ class Evaluator {
             s = -own;
         }
         const bool arrives = o == AttackerWins || o == Advance;
-        if (r_.ability(ka).landing && arrives) {
+        if (!arrives) return s;
+        if (r_.ability(ka).landing) {
             const std::int32_t t = r_.terrain(to);
             if ((t & (side == 0 ? EnemyHome : PlayerHome)) != 0) return 1000.0;
             s += 0.3 * (homeDistance(side, from) - homeDistance(side, to));
-        } else if (arrives) {
-            // a little pressure forwards
-            const int dy = r_.yOf(from) - r_.yOf(to);
-            s += 0.02 * (side == 0 ? dy : -dy);
         }
+        if (from != cachedFrom_) {
+            // What matters about the other side for this piece, worked out once for all of
+            // its moves: the pieces it beats and the pieces that beat it with their reach.
+            cachedFrom_ = from;
+            prey_.clear();
+            hunters_.clear();
+            huntFrom_ = 1 << 20;
+            dangerFrom_ = 0;
+            for (const PieceAt& e : others_) {
+                const int beats = r_.outcome(ka, e.cls), threat = r_.outcome(e.cls, ka);
+                if (beats == AttackerWins || beats == Advance) {
+                    prey_.push_back(e.cell);
+                    huntFrom_ = std::min(huntFrom_, manhattan(from, e.cell));
+                }
+                if (threat == AttackerWins || threat == Advance) {
+                    const int reach = reachOf(e.cls);
+                    hunters_.push_back({e.cell, reach});
+                    if (manhattan(from, e.cell) <= reach) dangerFrom_ = 1;
+                }
+            }
+        }
+        int huntFrom = huntFrom_, huntTo = 1 << 20;
+        for (int c : prey_)
+            if (c != to) huntTo = std::min(huntTo, manhattan(to, c));
+        if (huntTo == (1 << 20)) huntFrom = huntTo;
+        double dangerFrom = dangerFrom_, dangerTo = 0;
+        for (const PieceAt& h : hunters_)
+            if (h.cell != to && manhattan(to, h.cell) <= h.cls) {
+                dangerTo = 1;
+                break;
+            }
+        if (huntTo < (1 << 20)) s += 0.08 * (huntFrom - huntTo);
+        s -= 0.6 * own * (dangerTo - dangerFrom);
         return s;
     }
 
@@ -167,6 +230,30 @@ class Evaluator {
     const Rules& r_;
     std::array<std::vector<double>, 2> value_;
     std::array<std::vector<int>, 2> homeDistance_;
+    struct PieceAt {
+        int cell, cls;
+    };
+    mutable std::array<std::vector<PieceAt>, 2> pieces_; // scratch of evaluate
+    mutable std::vector<PieceAt> others_;                // the other side's pieces, for moveScore
+    // moveScore's notes on the piece it last scored: the cells of the pieces it beats,
+    // the pieces that beat it (with their reach in place of the class), how near the
+    // nearest prey is and whether it stands in danger now
+    mutable int cachedFrom_ = -1, huntFrom_ = 0;
+    mutable double dangerFrom_ = 0;
+    mutable std::vector<int> prey_;
+    mutable std::vector<PieceAt> hunters_;
+
+    int manhattan(int a, int b) const {
+        const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
+        return std::abs(xs_[i] - xs_[j]) + std::abs(ys_[i] - ys_[j]);
+    }
+    std::vector<int> xs_, ys_; // the column and row of every cell
+    // How far a piece of the class may strike, counted in steps.
+    int reachOf(int cls) const {
+        const Ability& a = r_.ability(cls);
+        if (a.hikouki) return r_.width() + r_.height();
+        return std::max(a.move, a.tank ? 2 : 0);
+    }
 };
 
 // Applies a move to the board and tells the verdict.
@@ -192,12 +279,19 @@ struct Playout {
     double run(std::vector<Cell>& board, int turn, int rootSide) {
         for (int ply = 0; ply < PlayoutPlies; ++ply) {
             r.moves(board.data(), turn, moves);
+            eval.lookAt(board.data(), turn);
             if (moves.empty()) return turn == rootSide ? 0.0 : 1.0; // stuck: that side loses
             std::size_t pick = 0;
             double best = -std::numeric_limits<double>::infinity();
             const bool wander = rng.uniform() < 0.1;
+            // Every capture is weighed, quiet moves only a sample of them (transports always).
+            const double quietShare = std::min(1.0, 12.0 / static_cast<double>(moves.size()));
             for (std::size_t m = 0; m < moves.size(); ++m) {
-                double s = eval.moveScore(board.data(), turn, moves[m][0], moves[m][1]);
+                const int from = moves[m][0], to = moves[m][1];
+                if (board[static_cast<std::size_t>(to)] == 0 && quietShare < 1.0 &&
+                    !r.ability(classOf(board[static_cast<std::size_t>(from)])).landing && rng.uniform() > quietShare)
+                    continue;
+                double s = eval.moveScore(board.data(), turn, from, to);
                 if (s >= 1000.0) {
                     pick = m;
                     break;
@@ -280,16 +374,42 @@ Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed, 
     std::vector<Cell> world(root.size()), board(root.size());
     Playout playout{rules, eval, rng, {}, {}};
 
-    int done = 0;
-    for (; done < playouts; ++done) {
-        if (stop != nullptr && stop->load(std::memory_order_relaxed)) break;
-        if (budget.wallMillis > 0 && (done & 15) == 0 && elapsedMicros() > budget.wallMillis * 1000.0) break;
-
+    auto dealWorld = [&] {
         sampleClasses(knowledge, rules, rng, classes);
         for (std::size_t i = 0; i < world.size(); ++i) {
             const int id = knowledge.idAt[i];
             world[i] = id >= 0 ? static_cast<Cell>(hiddenFlag + classes[static_cast<std::size_t>(id)]) : root[i];
         }
+    };
+
+    // The playouts go to the most promising moves: the policy's score averaged over a few
+    // worlds ranks them, and only the best few are searched.
+    {
+        constexpr int PriorWorlds = 12;
+        std::vector<double> prior(rootMoves.size(), 0);
+        for (int w = 0; w < PriorWorlds; ++w) {
+            dealWorld();
+            eval.lookAt(world.data(), side);
+            for (std::size_t m = 0; m < rootMoves.size(); ++m)
+                prior[m] += eval.moveScore(world.data(), side, rootMoves[m][0], rootMoves[m][1]);
+        }
+        for (double& p : prior) p += 0.01 * rng.uniform(); // ties in random order
+        std::vector<std::size_t> order(rootMoves.size());
+        for (std::size_t m = 0; m < order.size(); ++m) order[m] = m;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return prior[a] > prior[b]; });
+        const std::size_t keep = std::min(order.size(), static_cast<std::size_t>(std::clamp(playouts / 60, 8, 40)));
+        std::vector<std::array<int, 2>> kept;
+        for (std::size_t m = 0; m < keep; ++m) kept.push_back(rootMoves[order[m]]);
+        rootMoves = std::move(kept);
+        total.assign(rootMoves.size(), 0);
+        visits.assign(rootMoves.size(), 0);
+    }
+
+    int done = 0;
+    for (; done < playouts; ++done) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) break;
+        if (budget.wallMillis > 0 && (done & 15) == 0 && elapsedMicros() > budget.wallMillis * 1000.0) break;
+        dealWorld();
 
         // UCB1 over the root moves; each is tried once first.
         std::size_t pick = 0;
