@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace tv {
@@ -242,8 +243,17 @@ void BoardRenderer::drawHint(const Game& game) {
     }
     QPainter p(&banBk_);
     p.setPen(QPen(QColor(paletteColour(10)), 2));
-    p.drawLine(QPointF((game.HintFromX - 0.5) * xs, (game.HintFromY - 0.5) * ys),
-               QPointF((game.HintToX - 0.5) * xs, (game.HintToY - 0.5) * ys));
+    const QPointF from((game.HintFromX - 0.5) * xs, (game.HintFromY - 0.5) * ys);
+    const QPointF to((game.HintToX - 0.5) * xs, (game.HintToY - 0.5) * ys);
+    p.drawLine(from, to);
+    // An arrowhead at the destination, so the direction shows at a glance.
+    const QPointF d = to - from;
+    const double length = std::hypot(d.x(), d.y());
+    if (length < 1) return;
+    const QPointF along = d / length, across(-along.y(), along.x());
+    const double size = std::min(xs, ys) / 4.0;
+    p.drawLine(to, to - along * size + across * size / 2);
+    p.drawLine(to, to - along * size - across * size / 2);
 }
 
 void BoardRenderer::drawBoard(const Game& game) {
