@@ -40,6 +40,6 @@ Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed,
 std::uint64_t seedFor(const Game& game, std::uint64_t salt = 0);
 
 // The playouts a zero budget stands for.
-inline constexpr int DefaultPlayouts = 1500;
+inline constexpr int DefaultPlayouts = 1000;
 
 } // namespace tv::engine

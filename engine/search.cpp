@@ -20,8 +20,14 @@ namespace tv::engine {
 namespace {
 
 constexpr double DrawValue = 0.4; // a draw is worth less than an even game: we play to win
-constexpr int PlayoutPlies = 30;
+constexpr int PlayoutPlies = 50;
 constexpr double Exploration = 0.6;
+// How much a transport's way home counts: in the evaluation, the whole way against the
+// material; in the playouts, one step against the value of a capture.
+constexpr double ProgressWeight = 2.0;
+constexpr double TransportStep = 0.6;
+constexpr double Forwards = 0.1; // a row gained towards the other side, in the playouts
+constexpr double Danger = 0.2;   // the share of its value a piece risks where a stronger one can strike
 
 int winnerOf(Verdict v) {
     switch (v) {
@@ -60,6 +66,8 @@ class Evaluator {
                 value_[side][static_cast<std::size_t>(k)] = v;
             }
             homeDistance_[side] = distances(side);
+            for (int d : homeDistance_[side])
+                if (d < r.width() * r.height()) farthest_ = std::max(farthest_, d);
         }
         for (int i = 0; i < r.cells(); ++i) {
             xs_.push_back(r.xOf(i));
@@ -74,7 +82,8 @@ class Evaluator {
     double value(int side, int cls) const { return value_[side][static_cast<std::size_t>(cls)]; }
     // Steps a transport of the side needs from the cell to a cell it wins on.
     int homeDistance(int side, int cell) const { return homeDistance_[side][static_cast<std::size_t>(cell)]; }
-    int farthest() const { return r_.width() + r_.height(); }
+    // The longest way home any transport may have: the measure of its progress.
+    int farthest() const { return farthest_; }
 
     // The side's winning chance, seen from `side`, in a position where nobody has won.
     double evaluate(const Cell* board, int side) const {
@@ -109,7 +118,8 @@ class Evaluator {
         }
         const double sum = material[0] + material[1] + 1e-9;
         const double e = (material[side] - material[1 - side]) / sum * 3.0 +
-                         (threat[side] - threat[1 - side]) / sum * 1.0 + (progress[side] - progress[1 - side]) * 1.5;
+                         (threat[side] - threat[1 - side]) / sum * 1.0 +
+                         (progress[side] - progress[1 - side]) * ProgressWeight;
         return 1.0 / (1.0 + std::exp(-2.0 * e));
     }
 
@@ -147,7 +157,7 @@ class Evaluator {
         if (r_.ability(ka).landing) {
             const std::int32_t t = r_.terrain(to);
             if ((t & (side == 0 ? EnemyHome : PlayerHome)) != 0) return 1000.0;
-            s += 0.3 * (homeDistance(side, from) - homeDistance(side, to));
+            s += TransportStep * (homeDistance(side, from) - homeDistance(side, to));
         }
         if (from != cachedFrom_) {
             // What matters about the other side for this piece, worked out once for all of
@@ -181,7 +191,10 @@ class Evaluator {
                 break;
             }
         if (huntTo < (1 << 20)) s += 0.08 * (huntFrom - huntTo);
-        s -= 0.6 * own * (dangerTo - dangerFrom);
+        // and the fleet presses forwards
+        const int forwards = ys_[static_cast<std::size_t>(from)] - ys_[static_cast<std::size_t>(to)];
+        s += Forwards * (side == 0 ? forwards : -forwards);
+        s -= Danger * own * (dangerTo - dangerFrom);
         return s;
     }
 
@@ -248,6 +261,7 @@ class Evaluator {
         return std::abs(xs_[i] - xs_[j]) + std::abs(ys_[i] - ys_[j]);
     }
     std::vector<int> xs_, ys_; // the column and row of every cell
+    int farthest_ = 1;
     // How far a piece of the class may strike, counted in steps.
     int reachOf(int cls) const {
         const Ability& a = r_.ability(cls);
