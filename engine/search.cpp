@@ -19,7 +19,7 @@ namespace tv::engine {
 
 namespace {
 
-constexpr double DrawValue = 0.4; // a draw is worth less than an even game: we play to win
+constexpr double DrawValue = 0.25; // a draw is worth much less than an even game: we play to win
 constexpr int PlayoutPlies = 50;
 constexpr double Exploration = 0.6;
 // How much a transport's way home counts: in the evaluation, the whole way against the
