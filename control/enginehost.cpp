@@ -84,6 +84,7 @@ void EngineHost::thinkTick(Game& game, Frontend& frontend) {
     finish(think_);
     const engine::Decision decision = think_->result;
     think_.reset();
+    lastComputerDecision = decision;
 
     LegalMove move = decision.move;
     if (!decision.found) {
@@ -107,7 +108,6 @@ void EngineHost::thinkTick(Game& game, Frontend& frontend) {
         game.CurY = move.fromY;
         SelectKoma(game, true);
     }
-    lastComputerDecision = decision;
     commitTo(game, frontend, move.toX, move.toY);
 }
 

@@ -45,7 +45,8 @@ class EngineHost {
     engine::Budget hintBudget;
     std::uint64_t salt = 0; // mixed into every search's seed (the arena varies it by run)
 
-    // The last search of the computer's move that was used, for the arena's figures.
+    // The last search of the computer's move whose result was used (a move, or the
+    // finding that there was none), for the arena's figures.
     engine::Decision lastComputerDecision;
 
   private:
