@@ -6,6 +6,7 @@
 #include "game/turnloop.h"
 #include "opponent/think.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tv {
@@ -23,17 +24,21 @@ struct EngineHost::Job {
 EngineHost::EngineHost(bool background) : background_(background) {}
 
 EngineHost::~EngineHost() {
-    for (std::unique_ptr<Job>* job : {&think_, &hint_})
-        if (*job) {
-            (*job)->stop = true;
-            finish(*job);
-        }
+    drop(think_);
+    drop(hint_);
 }
 
 bool EngineHost::searching() const { return think_ != nullptr || hint_ != nullptr; }
 
 void EngineHost::finish(std::unique_ptr<Job>& job) {
     if (job && job->worker.joinable()) job->worker.join();
+}
+
+void EngineHost::drop(std::unique_ptr<Job>& job) {
+    if (!job) return;
+    job->stop = true;
+    finish(job);
+    job.reset();
 }
 
 std::unique_ptr<EngineHost::Job> EngineHost::start(const Game& game, engine::Side side, const engine::Budget& budget) {
@@ -62,11 +67,7 @@ bool EngineHost::stillCurrent(const Game& game, const Job& job) {
 
 void EngineHost::thinkTick(Game& game, Frontend& frontend) {
     if (game.Strength != StrengthEntry::Strong) {
-        if (think_) { // the strength was switched back mid-search
-            think_->stop = true;
-            finish(think_);
-            think_.reset();
-        }
+        drop(think_); // the strength was switched back mid-search
         tmrThink_Timer(game, frontend);
         return;
     }
@@ -86,28 +87,19 @@ void EngineHost::thinkTick(Game& game, Frontend& frontend) {
     think_.reset();
     lastComputerDecision = decision;
 
+    if (!decision.found && EndIfStuck(game, frontend, true)) return;
     LegalMove move = decision.move;
-    if (!decision.found) {
-        if (EndIfStuck(game, frontend, true)) return;
-        // The engine found nothing where the rules see a move: make the rules' first one
-        // rather than stand still.
-        const std::vector<LegalMove> moves = LegalMoves(game, true);
-        if (moves.empty()) return;
-        move = moves.front();
+    const std::vector<LegalMove> legal = LegalMoves(game, true);
+    // Never stand still nor make a move the rules refuse: should the engine's answer not be
+    // one of the rules' moves, the rules' first move stands in for it.
+    if (std::find(legal.begin(), legal.end(), move) == legal.end()) {
+        if (legal.empty()) return;
+        move = legal.front();
     }
     game.CurX = move.fromX;
     game.CurY = move.fromY;
     game.Selecting = false;
     SelectKoma(game, true);
-    if (!(game.MoveMap(move.toX, move.toY) > 0)) {
-        // Never make a move the rules refuse; the rules' first move stands in for it.
-        const std::vector<LegalMove> moves = LegalMoves(game, true);
-        if (moves.empty()) return;
-        move = moves.front();
-        game.CurX = move.fromX;
-        game.CurY = move.fromY;
-        SelectKoma(game, true);
-    }
     commitTo(game, frontend, move.toX, move.toY);
 }
 
@@ -117,11 +109,7 @@ void EngineHost::hintTick(Game& game, Frontend& frontend) {
     const bool playersMove = !game.PlacementMode && game.PlayerTurn;
     if (!game.HintWanted || !playersMove) {
         game.HintWanted = false;
-        if (hint_) {
-            hint_->stop = true;
-            finish(hint_);
-            hint_.reset();
-        }
+        drop(hint_);
         if (!playersMove) game.HintShown = false;
         return;
     }

@@ -51,7 +51,8 @@ class EngineHost {
 
   private:
     struct Job;
-    void finish(std::unique_ptr<Job>& job);
+    void finish(std::unique_ptr<Job>& job); // waits for its worker
+    void drop(std::unique_ptr<Job>& job);   // stops it, waits and forgets it
     std::unique_ptr<Job> start(const Game& game, engine::Side side, const engine::Budget& budget);
     static bool stillCurrent(const Game& game, const Job& job);
 
