@@ -45,13 +45,19 @@ struct StartedGame {
     }
 };
 
-// Runs ticks until the computer has moved or the bound is reached.
+// Runs ticks until the computer has moved. The bound only keeps a broken worker from
+// hanging the suite: it is far beyond any search here, even sanitized on a loaded machine.
 void thinkUntilMoved(EngineHost& host, Game& game, Frontend& frontend) {
-    for (int i = 0; i < 20000 && !game.PlayerTurn; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!game.PlayerTurn && std::chrono::steady_clock::now() < giveUp) {
         host.thinkTick(game, frontend);
-        if (!game.PlayerTurn) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (!game.PlayerTurn) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
+
+// The worker tests compare a worker's move with the caller's thread's: a small search
+// shows that as well as a full one.
+constexpr engine::Budget SmallSearch{200, 0};
 
 TEST(EngineHost, TheStrongComputerMakesALegalMoveThroughMoveKomaWithTheUsualReport) {
     StartedGame s(false);
@@ -138,10 +144,12 @@ TEST(EngineHost, AWorkerFindsTheSameMoveAsTheCallersThreadAndTheTicksMeanwhileRe
     StartedGame direct(false, 5), worked(false, 5);
     for (StartedGame* s : {&direct, &worked}) s->game.Strength = StrengthEntry::Strong;
     EngineHost now(false);
+    now.computerBudget = SmallSearch;
     now.thinkTick(direct.game, direct.frontend);
     ASSERT_EQ(direct.game.History.size(), 1u);
 
     EngineHost host(true);
+    host.computerBudget = SmallSearch;
     host.thinkTick(worked.game, worked.frontend); // starts the worker and returns
     EXPECT_TRUE(host.searching());
     thinkUntilMoved(host, worked.game, worked.frontend);
@@ -155,6 +163,7 @@ TEST(EngineHost, AWorkersMoveForAGameThatEndedMeanwhileIsThrownAway) {
     Game& g = s.game;
     g.Strength = StrengthEntry::Strong;
     EngineHost host(true);
+    host.computerBudget = SmallSearch;
     host.thinkTick(g, s.frontend);
     ASSERT_TRUE(host.searching());
     // The player goes back to placement and starts again with the computer first: the
@@ -166,6 +175,7 @@ TEST(EngineHost, AWorkersMoveForAGameThatEndedMeanwhileIsThrownAway) {
     Game copy = g;
     ScriptedFrontend copyFrontend;
     EngineHost now(false);
+    now.computerBudget = SmallSearch;
     now.thinkTick(copy, copyFrontend);
     ASSERT_EQ(copy.History.size(), 1u);
 
