@@ -19,7 +19,7 @@ namespace tv::engine {
 
 namespace {
 
-constexpr double DrawValue = 0.25; // a draw is worth much less than an even game: we play to win
+constexpr double DrawValue = 0.1; // a draw is worth much less than an even game: we play to win
 constexpr int PlayoutPlies = 50;
 constexpr double Exploration = 0.6;
 // How much a transport's way home counts: in the evaluation, the whole way against the
@@ -27,7 +27,14 @@ constexpr double Exploration = 0.6;
 constexpr double ProgressWeight = 2.0;
 constexpr double TransportStep = 0.6;
 constexpr double Forwards = 0.1; // a row gained towards the other side, in the playouts
-constexpr double Danger = 0.2;   // the share of its value a piece risks where a stronger one can strike
+constexpr double LastPieces = 2.0;
+constexpr double Hunt = 0.1;   // a step closer to the nearest piece it beats, in the playouts
+constexpr double Danger = 0.2; // the share of its value a piece risks where a stronger one can strike
+// A side whose mobile pieces have all left its own half can be held to a draw: the other
+// side need only bring its own over the middle. In the evaluation such a position leans
+// this far towards the draw; in the playouts, the move that empties the half costs this.
+constexpr double DrawLean = 0.5;
+constexpr double LeaveHome = 1.0;
 
 int winnerOf(Verdict v) {
     switch (v) {
@@ -88,6 +95,8 @@ class Evaluator {
     // The side's winning chance, seen from `side`, in a position where nobody has won.
     double evaluate(const Cell* board, int side) const {
         double material[2] = {0, 0}, progress[2] = {0, 0}, threat[2] = {0, 0};
+        bool home[2] = {false, false}; // a mobile piece still in the side's own half
+        int mobile[2] = {0, 0};
         std::array<std::vector<PieceAt>, 2>& pieces = pieces_;
         pieces[0].clear();
         pieces[1].clear();
@@ -95,6 +104,10 @@ class Evaluator {
             const Cell c = board[i];
             if (c == 0 || !r_.validClass(c)) continue;
             const int s = sideOfCell(c), k = classOf(c);
+            if (r_.ability(k).move != 0) {
+                ++mobile[s];
+                if (inOwnHalf(s, i)) home[s] = true;
+            }
             material[s] += value(s, k);
             pieces[static_cast<std::size_t>(s)].push_back({i, k});
             if (r_.ability(k).landing) {
@@ -111,7 +124,7 @@ class Evaluator {
                     const int o = r_.outcome(hunter.cls, target.cls);
                     if ((o != AttackerWins && o != Advance) || !isMobile(hunter.cls)) continue;
                     const int dist = manhattan(hunter.cell, target.cell);
-                    best = std::max(best, 1.0 / (1.0 + dist));
+                    best = std::max(best, 1.0 - static_cast<double>(dist) / (r_.width() + r_.height()));
                 }
                 threat[s] += best * value(1 - s, target.cls);
             }
@@ -119,17 +132,38 @@ class Evaluator {
         const double sum = material[0] + material[1] + 1e-9;
         const double e = (material[side] - material[1 - side]) / sum * 3.0 +
                          (threat[side] - threat[1 - side]) / sum * 1.0 +
-                         (progress[side] - progress[1 - side]) * ProgressWeight;
-        return 1.0 / (1.0 + std::exp(-2.0 * e));
+                         (progress[side] - progress[1 - side]) * ProgressWeight +
+                         // a side with its last few mobile pieces is near to losing them all
+                         (1.0 / (1 + mobile[1 - side]) - 1.0 / (1 + mobile[side])) * LastPieces;
+        const double chance = 1.0 / (1.0 + std::exp(-2.0 * e));
+        return home[0] && home[1] ? chance : (1.0 - DrawLean) * chance + DrawLean * DrawValue;
+    }
+
+    // Whether the cell lies in the half the side starts from, beyond the middle row that
+    // decides the draw.
+    bool inOwnHalf(int side, int cell) const {
+        const int y = ys_[static_cast<std::size_t>(cell)];
+        return side == 0 ? y > DrawRow : y < DrawRow;
     }
 
     // Notes where the other side's pieces stand, for the move scores that follow.
     void lookAt(const Cell* board, int side) const {
         others_.clear();
         cachedFrom_ = -1;
-        for (int i = 0; i < r_.cells(); ++i)
-            if (board[i] != 0 && sideOfCell(board[i]) != side && r_.validClass(board[i]))
-                others_.push_back({i, classOf(board[i])});
+        homeGuards_ = 0;
+        othersMobile_ = 0;
+        transport_ = false;
+        for (int i = 0; i < r_.cells(); ++i) {
+            if (board[i] == 0 || !r_.validClass(board[i])) continue;
+            const int k = classOf(board[i]);
+            if (sideOfCell(board[i]) != side) {
+                others_.push_back({i, k});
+                if (r_.ability(k).move != 0) ++othersMobile_;
+            } else {
+                if (inOwnHalf(side, i) && r_.ability(k).move != 0) ++homeGuards_;
+                if (r_.ability(k).landing) transport_ = true;
+            }
+        }
     }
 
     // A greedy score of one move for the side to move (after lookAt for that side): take
@@ -190,10 +224,16 @@ class Evaluator {
                 dangerTo = 1;
                 break;
             }
-        if (huntTo < (1 << 20)) s += 0.08 * (huntFrom - huntTo);
-        // and the fleet presses forwards
-        const int forwards = ys_[static_cast<std::size_t>(from)] - ys_[static_cast<std::size_t>(to)];
-        s += Forwards * (side == 0 ? forwards : -forwards);
+        // The last few mobile pieces of the other side are the game: hunt them harder.
+        if (huntTo < (1 << 20)) s += (othersMobile_ <= 3 ? 2 * Hunt : Hunt) * (huntFrom - huntTo);
+        // and while it has a transport to make way for, the fleet presses forwards, but not
+        // the last mobile piece out of its own half
+        if (homeGuards_ == 1 && inOwnHalf(side, from) && !inOwnHalf(side, to) && r_.ability(ka).move != 0)
+            s -= LeaveHome;
+        if (transport_) {
+            const int forwards = ys_[static_cast<std::size_t>(from)] - ys_[static_cast<std::size_t>(to)];
+            s += Forwards * (side == 0 ? forwards : -forwards);
+        }
         s -= Danger * own * (dangerTo - dangerFrom);
         return s;
     }
@@ -248,6 +288,9 @@ class Evaluator {
     };
     mutable std::array<std::vector<PieceAt>, 2> pieces_; // scratch of evaluate
     mutable std::vector<PieceAt> others_;                // the other side's pieces, for moveScore
+    mutable int homeGuards_ = 0;                         // the mobile pieces of the side to move in its own half
+    mutable int othersMobile_ = 0;                       // the other side's mobile pieces
+    mutable bool transport_ = false;                     // the side to move still has a transport
     // moveScore's notes on the piece it last scored: the cells of the pieces it beats,
     // the pieces that beat it (with their reach in place of the class), how near the
     // nearest prey is and whether it stands in danger now

@@ -191,6 +191,20 @@ TEST(EngineSearch, LandsATransportWhenItCan) {
 }
 
 // A side with no piece that can move gets no move; one that can gets one.
+// The draw comes when every mobile piece of each side stands past the middle row. Here
+// the player's destroyer is his last mobile piece in his own half (rows 7 to 9): should it
+// leave, the computer's destroyer need only step down to row 6 to draw the game.
+TEST(EngineSearch, KeepsAMobilePieceInItsOwnHalfSoTheOtherSideCannotDraw) {
+    Game g = started("......./.....C./m....../......./...d.../......./.D...../......./.......");
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        const engine::Decision d = engine::chooseMove(engine::viewOf(g, Side::Player), engine::Budget{400, 0}, seed);
+        ASSERT_TRUE(d.found);
+        const bool destroyerStays = !(d.move.fromX == 2 && d.move.fromY == 7) || d.move.toY >= 7;
+        EXPECT_TRUE(destroyerStays) << "seed " << seed << ": " << d.move.fromX << "," << d.move.fromY << " -> "
+                                    << d.move.toX << "," << d.move.toY;
+    }
+}
+
 TEST(EngineSearch, FindsNoMoveOnlyWhenThereIsNone) {
     Game g = started("......./...m.../......./......./......./......./....D../......./.......");
     EXPECT_FALSE(engine::chooseMove(engine::viewOf(g, Side::Computer), engine::Budget{50, 0}, 1).found);
