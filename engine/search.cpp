@@ -26,10 +26,10 @@ constexpr double Exploration = 0.6;
 // material; in the playouts, one step against the value of a capture.
 constexpr double ProgressWeight = 2.0;
 constexpr double TransportStep = 0.6;
-constexpr double Forwards = 0.1; // a row gained towards the other side, in the playouts
-constexpr double LastPieces = 2.0;
-constexpr double Hunt = 0.1;   // a step closer to the nearest piece it beats, in the playouts
-constexpr double Danger = 0.2; // the share of its value a piece risks where a stronger one can strike
+constexpr double Forwards = 0.1;   // a row gained towards the other side, in the playouts
+constexpr double LastPieces = 2.0; // how near a side with few mobile pieces left is to losing them all
+constexpr double Hunt = 0.1;       // a step closer to the nearest piece it beats, in the playouts
+constexpr double Danger = 0.2;     // the share of its value a piece risks where a stronger one can strike
 // A side whose mobile pieces have all left its own half can be held to a draw: the other
 // side need only bring its own over the middle. In the evaluation such a position leans
 // this far towards the draw; in the playouts, the move that empties the half costs this.
@@ -95,7 +95,7 @@ class Evaluator {
     // The side's winning chance, seen from `side`, in a position where nobody has won.
     double evaluate(const Cell* board, int side) const {
         double material[2] = {0, 0}, progress[2] = {0, 0}, threat[2] = {0, 0};
-        bool home[2] = {false, false}; // a mobile piece still in the side's own half
+        bool home[2] = {false, false}; // a mobile piece still stands in the side's own half
         int mobile[2] = {0, 0};
         std::array<std::vector<PieceAt>, 2>& pieces = pieces_;
         pieces[0].clear();
@@ -133,10 +133,11 @@ class Evaluator {
         const double e = (material[side] - material[1 - side]) / sum * 3.0 +
                          (threat[side] - threat[1 - side]) / sum * 1.0 +
                          (progress[side] - progress[1 - side]) * ProgressWeight +
-                         // a side with its last few mobile pieces is near to losing them all
                          (1.0 / (1 + mobile[1 - side]) - 1.0 / (1 + mobile[side])) * LastPieces;
         const double chance = 1.0 / (1.0 + std::exp(-2.0 * e));
-        return home[0] && home[1] ? chance : (1.0 - DrawLean) * chance + DrawLean * DrawValue;
+        // Only the side with no mobile piece left in its own half can be held to a draw:
+        // the other keeps one there and chooses for itself.
+        return home[side] ? chance : (1.0 - DrawLean) * chance + DrawLean * DrawValue;
     }
 
     // Whether the cell lies in the half the side starts from, beyond the middle row that
