@@ -26,10 +26,12 @@ constexpr double Exploration = 0.6;
 // material; in the playouts, one step against the value of a capture.
 constexpr double ProgressWeight = 2.0;
 constexpr double TransportStep = 0.6;
-constexpr double Forwards = 0.1;   // a row gained towards the other side, in the playouts
-constexpr double LastPieces = 2.0; // how near a side with few mobile pieces left is to losing them all
-constexpr double Hunt = 0.1;       // a step closer to the nearest piece it beats, in the playouts
-constexpr double Danger = 0.2;     // the share of its value a piece risks where a stronger one can strike
+constexpr double StopLanding = 6.0; // taking a transport next to the homeland it would land on
+constexpr int NearLanding = 4;      // steps from landing at which every attack on a possible transport is searched
+constexpr double Forwards = 0.1;    // a row gained towards the other side, in the playouts
+constexpr double LastPieces = 2.0;  // how near a side with few mobile pieces left is to losing them all
+constexpr double Hunt = 0.1;        // a step closer to the nearest piece it beats, in the playouts
+constexpr double Danger = 0.2;      // the share of its value a piece risks where a stronger one can strike
 // A side whose mobile pieces have all left its own half can be held to a draw: the other
 // side need only bring its own over the middle. In the evaluation such a position leans
 // this far towards the draw; in the playouts, the move that empties the half costs this.
@@ -187,6 +189,9 @@ class Evaluator {
         } else if (o == DefenderWins || o == BothLost) {
             s = -own;
         }
+        // A transport of the other side about to land must be stopped at almost any cost.
+        if (d != 0 && r_.ability(classOf(d)).landing && (o == AttackerWins || o == Advance || o == BothLost))
+            s += StopLanding / (1.0 + homeDistance(1 - side, to));
         const bool arrives = o == AttackerWins || o == Advance;
         if (!arrives) return s;
         if (r_.ability(ka).landing) {
@@ -440,6 +445,17 @@ Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed, 
         }
     };
 
+    // Whether a hidden piece on the cell may be a transport a few steps from landing: an
+    // attack on it is searched whatever the policy thinks of it.
+    auto attacksALanding = [&](int cell) {
+        const int id = knowledge.idAt[static_cast<std::size_t>(cell)];
+        if (id < 0 || eval.homeDistance(1 - side, cell) > NearLanding) return false;
+        const ClassSet& possible = knowledge.ids[static_cast<std::size_t>(id)].possible;
+        for (int k = 1; k <= rules.classCount(); ++k)
+            if (possible.test(static_cast<std::size_t>(k)) && rules.ability(k).landing) return true;
+        return false;
+    };
+
     // The playouts go to the most promising moves: the policy's score averaged over a few
     // worlds ranks them, and only the best few are searched.
     {
@@ -457,7 +473,8 @@ Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed, 
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return prior[a] > prior[b]; });
         const std::size_t keep = std::min(order.size(), static_cast<std::size_t>(std::clamp(playouts / 60, 8, 40)));
         std::vector<std::array<int, 2>> kept;
-        for (std::size_t m = 0; m < keep; ++m) kept.push_back(rootMoves[order[m]]);
+        for (std::size_t m = 0; m < order.size(); ++m)
+            if (m < keep || attacksALanding(rootMoves[order[m]][1])) kept.push_back(rootMoves[order[m]]);
         rootMoves = std::move(kept);
         total.assign(rootMoves.size(), 0);
         visits.assign(rootMoves.size(), 0);

@@ -205,6 +205,24 @@ TEST(EngineSearch, KeepsAMobilePieceInItsOwnHalfSoTheOtherSideCannotDraw) {
     }
 }
 
+// A hidden ship one step from the player's homeland may be a transport about to land: the
+// player's destroyer beside it attacks, though it loses to most of what the ship could be.
+// The search samples, so the test asks it of three seeds in four rather than of every one.
+TEST(EngineSearch, StopsAPieceThatMayBeATransportAboutToLand) {
+    Game g = started(".s...../.c...d./......./T...C../......./.D..C../...t.../..D..../.......");
+    g.PlayerTurn = false;
+    play(g, {{4, 7, 4, 8}}); // it has moved: not the mine
+    int attacks = 0;
+    const int seeds = 12;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        const engine::Decision d = engine::chooseMove(engine::viewOf(g, Side::Player), engine::Budget{1000, 0},
+                                                      static_cast<std::uint64_t>(seed));
+        ASSERT_TRUE(d.found);
+        if (d.move == LegalMove{3, 8, 4, 8}) ++attacks;
+    }
+    EXPECT_GE(attacks, seeds * 3 / 4);
+}
+
 TEST(EngineSearch, FindsNoMoveOnlyWhenThereIsNone) {
     Game g = started("......./...m.../......./......./......./......./....D../......./.......");
     EXPECT_FALSE(engine::chooseMove(engine::viewOf(g, Side::Computer), engine::Budget{50, 0}, 1).found);
