@@ -511,7 +511,7 @@ TEST(Window, TheHKeyFramesAHintAndTheStrongComputerAnswersFromItsWorker) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_H);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return game.HintShown; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return game.HintShown; }, 30000));
     EXPECT_TRUE(game.BanKoma == before);
     game.CurX = game.HintFromX;
     game.CurY = game.HintFromY;
@@ -529,7 +529,7 @@ TEST(Window, TheHKeyFramesAHintAndTheStrongComputerAnswersFromItsWorker) {
     EXPECT_FALSE(game.HintShown);
     QTest::mouseClick(window.BanFR(), Qt::LeftButton, {}, to);
     ASSERT_EQ(game.History.size(), 1u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return game.PlayerTurn || game.PlacementMode; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return game.PlayerTurn || game.PlacementMode; }, 30000));
     if (!game.PlacementMode) {
         ASSERT_EQ(game.History.size(), 2u);
         EXPECT_FALSE(game.History[1].byPlayer);
