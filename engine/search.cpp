@@ -155,13 +155,17 @@ class Evaluator {
         cachedFrom_ = -1;
         homeGuards_ = 0;
         othersMobile_ = 0;
+        othersHome_ = 0;
         transport_ = false;
         for (int i = 0; i < r_.cells(); ++i) {
             if (board[i] == 0 || !r_.validClass(board[i])) continue;
             const int k = classOf(board[i]);
             if (sideOfCell(board[i]) != side) {
                 others_.push_back({i, k});
-                if (r_.ability(k).move != 0) ++othersMobile_;
+                if (r_.ability(k).move != 0) {
+                    ++othersMobile_;
+                    if (inOwnHalf(1 - side, i)) ++othersHome_;
+                }
             } else {
                 if (inOwnHalf(side, i) && r_.ability(k).move != 0) ++homeGuards_;
                 if (r_.ability(k).landing) transport_ = true;
@@ -232,14 +236,18 @@ class Evaluator {
             }
         // The last few mobile pieces of the other side are the game: hunt them harder.
         if (huntTo < (1 << 20)) s += (othersMobile_ <= 3 ? 2 * Hunt : Hunt) * (huntFrom - huntTo);
-        // and while it has a transport to make way for, the fleet presses forwards, but not
-        // the last mobile piece out of its own half
+        // While it has a transport to make way for, the fleet presses forwards, but not
+        // the last mobile piece out of its own half.
         if (homeGuards_ == 1 && inOwnHalf(side, from) && !inOwnHalf(side, to) && r_.ability(ka).move != 0)
             s -= LeaveHome;
-        if (transport_) {
-            const int forwards = ys_[static_cast<std::size_t>(from)] - ys_[static_cast<std::size_t>(to)];
-            s += Forwards * (side == 0 ? forwards : -forwards);
-        }
+        const int rows = ys_[static_cast<std::size_t>(from)] - ys_[static_cast<std::size_t>(to)];
+        const int forwards = side == 0 ? rows : -rows;
+        if (transport_)
+            s += Forwards * forwards;
+        else if (othersHome_ == 0 && !inOwnHalf(side, from))
+            // The other side's mobile pieces have all come over: taking the last of them
+            // wins only if a mobile piece of ours is then at home, or else it is a draw.
+            s -= Forwards * forwards;
         s -= Danger * own * (dangerTo - dangerFrom);
         return s;
     }
@@ -296,6 +304,7 @@ class Evaluator {
     mutable std::vector<PieceAt> others_;                // the other side's pieces, for moveScore
     mutable int homeGuards_ = 0;                         // the mobile pieces of the side to move in its own half
     mutable int othersMobile_ = 0;                       // the other side's mobile pieces
+    mutable int othersHome_ = 0;                         // those of them in their own half
     mutable bool transport_ = false;                     // the side to move still has a transport
     // moveScore's notes on the piece it last scored: the cells of the pieces it beats,
     // the pieces that beat it (with their reach in place of the class), how near the
