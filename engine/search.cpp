@@ -3,9 +3,14 @@
 // Every playout deals the hidden pieces classes consistent with what the side has seen
 // (inference.h), picks a root move by UCB1 over all playouts so far, then plays the game
 // on from there with a greedy, noisy policy that knows the table (take what wins, avoid
-// what loses, push transports towards the homeland they can land on) for a bounded number
-// of moves. A finished game scores 1, 0 or the draw's value; an unfinished one is scored
-// by material and the transports' progress.
+// what loses, push transports towards the homeland they can land on, stop the other
+// side's, hunt the last mobile pieces, keep one at home against the draw) for a bounded
+// number of moves. A finished game scores 1, 0 or the draw's value; an unfinished one is
+// scored by material, the transports' progress, how near the hunters stand and how few
+// mobile pieces each side has left.
+//
+// The root searches only the policy's best moves, and beside them every attack on a
+// hidden piece that may be a transport close to landing.
 #include "engine/engine.h"
 #include "engine/inference.h"
 #include "engine/rules.h"
