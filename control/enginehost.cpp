@@ -16,6 +16,7 @@ struct EngineHost::Job {
     std::int32_t gameCount = 0;
     std::size_t moves = 0;
     Grid board; // the position searched
+    // (side, gameCount, moves and board are set before the worker starts and never by it)
     std::atomic<bool> stop{false}, done{false};
     engine::Decision result;
     std::thread worker;
@@ -73,10 +74,7 @@ void EngineHost::thinkTick(Game& game, Frontend& frontend) {
     }
     HandlerGuard guard(game);
     if (!guard.entered() || game.PlayerTurn || game.PlacementMode) return;
-    if (think_ && think_->done && !stillCurrent(game, *think_)) {
-        finish(think_);
-        think_.reset(); // a search of a game that is gone: start afresh
-    }
+    if (think_ && !stillCurrent(game, *think_)) drop(think_); // a search of a game that is gone: start afresh
     if (!think_) {
         think_ = start(game, engine::Side::Computer, computerBudget);
         if (background_) return;
@@ -113,10 +111,7 @@ void EngineHost::hintTick(Game& game, Frontend& frontend) {
         if (!playersMove) game.HintShown = false;
         return;
     }
-    if (hint_ && hint_->done && !stillCurrent(game, *hint_)) {
-        finish(hint_);
-        hint_.reset();
-    }
+    if (hint_ && !stillCurrent(game, *hint_)) drop(hint_);
     if (!hint_) {
         hint_ = start(game, engine::Side::Player, hintBudget);
         if (background_) return;

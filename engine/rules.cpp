@@ -127,8 +127,7 @@ Verdict Rules::verdictAfter(const Cell* board, int to) const {
         const int side = sideOfCell(c);
         const std::int32_t move = validClass(c) ? ability(classOf(c)).move : 0;
         mobility[side] += move;
-        const int y = rows_[static_cast<std::size_t>(i)];
-        if (move != 0 && (side == 0 ? y > DrawRow : y < DrawRow)) draw = false;
+        if (move != 0 && inOwnHalf(side, i)) draw = false;
     }
     if (draw) return Verdict::Draw;
     if (mobility[0] == 0) return Verdict::PlayerImmobile;

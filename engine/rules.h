@@ -72,6 +72,13 @@ class Rules {
     void moves(const Cell* board, int side, std::vector<std::array<int, 2>>& out) const;
     bool hasMove(const Cell* board, int side) const;
 
+    // Whether the cell lies in the half the side starts from, beyond the middle row: a
+    // side with a mobile piece there cannot be drawn.
+    bool inOwnHalf(int side, int cell) const {
+        const int y = rows_[static_cast<std::size_t>(cell)];
+        return side == 0 ? y > DrawRow : y < DrawRow;
+    }
+
     // The verdict the game reaches after a move ended on cell `to`.
     Verdict verdictAfter(const Cell* board, int to) const;
 

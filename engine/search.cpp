@@ -113,7 +113,7 @@ class Evaluator {
             const int s = sideOfCell(c), k = classOf(c);
             if (r_.ability(k).move != 0) {
                 ++mobile[s];
-                if (inOwnHalf(s, i)) home[s] = true;
+                if (r_.inOwnHalf(s, i)) home[s] = true;
             }
             material[s] += value(s, k);
             pieces[static_cast<std::size_t>(s)].push_back({i, k});
@@ -147,13 +147,6 @@ class Evaluator {
         return home[side] ? chance : (1.0 - DrawLean) * chance + DrawLean * DrawValue;
     }
 
-    // Whether the cell lies in the half the side starts from, beyond the middle row that
-    // decides the draw.
-    bool inOwnHalf(int side, int cell) const {
-        const int y = ys_[static_cast<std::size_t>(cell)];
-        return side == 0 ? y > DrawRow : y < DrawRow;
-    }
-
     // Notes where the other side's pieces stand, for the move scores that follow.
     void lookAt(const Cell* board, int side) const {
         others_.clear();
@@ -169,10 +162,10 @@ class Evaluator {
                 others_.push_back({i, k});
                 if (r_.ability(k).move != 0) {
                     ++othersMobile_;
-                    if (inOwnHalf(1 - side, i)) ++othersHome_;
+                    if (r_.inOwnHalf(1 - side, i)) ++othersHome_;
                 }
             } else {
-                if (inOwnHalf(side, i) && r_.ability(k).move != 0) ++homeGuards_;
+                if (r_.inOwnHalf(side, i) && r_.ability(k).move != 0) ++homeGuards_;
                 if (r_.ability(k).landing) transport_ = true;
             }
         }
@@ -243,13 +236,13 @@ class Evaluator {
         if (huntTo < (1 << 20)) s += (othersMobile_ <= 3 ? 2 * Hunt : Hunt) * (huntFrom - huntTo);
         // While it has a transport to make way for, the fleet presses forwards, but not
         // the last mobile piece out of its own half.
-        if (homeGuards_ == 1 && inOwnHalf(side, from) && !inOwnHalf(side, to) && r_.ability(ka).move != 0)
+        if (homeGuards_ == 1 && r_.inOwnHalf(side, from) && !r_.inOwnHalf(side, to) && r_.ability(ka).move != 0)
             s -= LeaveHome;
         const int rows = ys_[static_cast<std::size_t>(from)] - ys_[static_cast<std::size_t>(to)];
         const int forwards = side == 0 ? rows : -rows;
         if (transport_)
             s += Forwards * forwards;
-        else if (othersHome_ == 0 && !inOwnHalf(side, from))
+        else if (othersHome_ == 0 && !r_.inOwnHalf(side, from))
             // The other side's mobile pieces have all come over: taking the last of them
             // wins only if a mobile piece of ours is then at home, or else it is a draw.
             s -= Forwards * forwards;
