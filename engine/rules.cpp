@@ -38,6 +38,9 @@ Rules::Rules(std::int32_t maxX, std::int32_t maxY, const std::vector<std::int32_
     queue_.assign(n, 0);
     buffer_.assign(n, 0);
     for (int i = 0; i < cells(); ++i) rows_.push_back(yOf(i));
+    for (int code = 1; code < static_cast<int>(classAt_.size()); ++code)
+        if (classOf(code) >= 1 && classOf(code) <= classCount_)
+            classAt_[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(classOf(code));
 }
 
 Cell Rules::survivor(Cell defender, Cell attacker) const {
@@ -125,7 +128,7 @@ Verdict Rules::verdictAfter(const Cell* board, int to) const {
         const Cell c = board[i];
         if (c == 0) continue;
         const int side = sideOfCell(c);
-        const std::int32_t move = validClass(c) ? ability(classOf(c)).move : 0;
+        const std::int32_t move = abilityOfCode(c).move;
         mobility[side] += move;
         if (move != 0 && inOwnHalf(side, i)) draw = false;
     }
@@ -133,7 +136,7 @@ Verdict Rules::verdictAfter(const Cell* board, int to) const {
     if (mobility[0] == 0) return Verdict::PlayerImmobile;
     if (mobility[1] == 0) return Verdict::ComputerImmobile;
     const Cell here = board[to];
-    if (here != 0 && validClass(here) && ability(classOf(here)).landing) {
+    if (here != 0 && abilityOfCode(here).landing) {
         const std::int32_t t = terrain_[static_cast<std::size_t>(to)];
         if (sideOfCell(here) == 0 && (t & EnemyHome) != 0) return Verdict::PlayerLanded;
         if (sideOfCell(here) == 1 && (t & PlayerHome) != 0) return Verdict::ComputerLanded;

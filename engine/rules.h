@@ -53,8 +53,13 @@ class Rules {
     std::int32_t terrain(int i) const { return terrain_[static_cast<std::size_t>(i)]; }
 
     const Ability& ability(int cls) const { return abilities_[static_cast<std::size_t>(cls)]; }
-    const Ability& abilityOfCode(KomaCode code) const { return ability(validClass(code) ? classOf(code) : 0); }
-    bool validClass(KomaCode code) const { return code > 0 && classOf(code) >= 1 && classOf(code) <= classCount_; }
+    const Ability& abilityOfCode(KomaCode code) const { return ability(classAt(code)); }
+    bool validClass(KomaCode code) const { return classAt(code) != 0; }
+    // The class of the piece with the code, 0 when the code stands for none.
+    int classAt(KomaCode code) const {
+        if (code >= 0 && code < static_cast<KomaCode>(classAt_.size())) return classAt_[static_cast<std::size_t>(code)];
+        return code > 0 && classOf(code) >= 1 && classOf(code) <= classCount_ ? classOf(code) : 0;
+    }
     // The table's outcome when a piece of class attacker moves onto class defender (0:
     // an empty cell).
     int outcome(int attacker, int defender) const {
@@ -92,7 +97,8 @@ class Rules {
     mutable std::vector<std::uint32_t> seen_, marked_;
     mutable std::uint32_t epoch_ = 0;
     mutable std::vector<int> queue_, buffer_;
-    std::vector<int> rows_; // the row of every cell
+    std::vector<int> rows_;                   // the row of every cell
+    std::array<std::uint8_t, 256> classAt_{}; // classAt for the codes pieces have
 };
 
 constexpr int sideOfCell(Cell c) { return c >= 128 ? 1 : 0; }

@@ -87,6 +87,8 @@ class Evaluator {
             xs_.push_back(r.xOf(i));
             ys_.push_back(r.yOf(i));
         }
+        prey_.resize(static_cast<std::size_t>(r.cells()));
+        hunters_.resize(static_cast<std::size_t>(r.cells()));
     }
 
     bool isMobile(int k) const {
@@ -171,6 +173,18 @@ class Evaluator {
         }
     }
 
+    // What moveScore gives a move that wins the game by landing; every other move scores
+    // far less.
+    static constexpr double Landed = 1000.0;
+    // Whether the move lands a transport on the homeland it wins on: moveScore's Landed,
+    // without the rest of the score.
+    bool lands(const Cell* board, int side, int from, int to) const {
+        const int ka = classOf(board[from]);
+        if (!r_.ability(ka).landing || !onHomeland(side, to)) return false;
+        const int o = r_.outcome(ka, board[to] == 0 ? 0 : classOf(board[to]));
+        return o == AttackerWins || o == Advance;
+    }
+
     // A greedy score of one move for the side to move (after lookAt for that side): take
     // what the table says wins, shun what loses, close in on pieces it beats, keep away
     // from pieces that beat it, and bring transports home.
@@ -197,38 +211,42 @@ class Evaluator {
         const bool arrives = o == AttackerWins || o == Advance;
         if (!arrives) return s;
         if (r_.ability(ka).landing) {
-            const std::int32_t t = r_.terrain(to);
-            if ((t & (side == 0 ? EnemyHome : PlayerHome)) != 0) return 1000.0;
+            if (onHomeland(side, to)) return Landed;
             s += TransportStep * (homeDistance(side, from) - homeDistance(side, to));
         }
         if (from != cachedFrom_) {
             // What matters about the other side for this piece, worked out once for all of
-            // its moves: the pieces it beats and the pieces that beat it with their reach.
+            // its moves: where the pieces it beats stand, and the pieces that beat it with
+            // their reach.
             cachedFrom_ = from;
-            prey_.clear();
-            hunters_.clear();
+            preyCount_ = 0;
+            hunterCount_ = 0;
             huntFrom_ = 1 << 20;
             dangerFrom_ = 0;
             for (const PieceAt& e : others_) {
                 const int beats = r_.outcome(ka, e.cls), threat = r_.outcome(e.cls, ka);
                 if (beats == AttackerWins || beats == Advance) {
-                    prey_.push_back(e.cell);
+                    prey_[preyCount_++] = {xOf(e.cell), yOf(e.cell), 0};
                     huntFrom_ = std::min(huntFrom_, manhattan(from, e.cell));
                 }
                 if (threat == AttackerWins || threat == Advance) {
                     const int reach = reachOf(e.cls);
-                    hunters_.push_back({e.cell, reach});
+                    hunters_[hunterCount_++] = {xOf(e.cell), yOf(e.cell), reach};
                     if (manhattan(from, e.cell) <= reach) dangerFrom_ = 1;
                 }
             }
         }
+        // A distance of 0 is the destination itself: the piece taken there no longer counts.
+        const int tx = xOf(to), ty = yOf(to);
         int huntFrom = huntFrom_, huntTo = 1 << 20;
-        for (int c : prey_)
-            if (c != to) huntTo = std::min(huntTo, manhattan(to, c));
+        for (std::size_t p = 0; p < preyCount_; ++p)
+            if (const int dist = std::abs(prey_[p].x - tx) + std::abs(prey_[p].y - ty); dist != 0)
+                huntTo = std::min(huntTo, dist);
         if (huntTo == (1 << 20)) huntFrom = huntTo;
         double dangerFrom = dangerFrom_, dangerTo = 0;
-        for (const PieceAt& h : hunters_)
-            if (h.cell != to && manhattan(to, h.cell) <= h.cls) {
+        for (std::size_t h = 0; h < hunterCount_; ++h)
+            if (const int dist = std::abs(hunters_[h].x - tx) + std::abs(hunters_[h].y - ty);
+                dist != 0 && dist <= hunters_[h].reach) {
                 dangerTo = 1;
                 break;
             }
@@ -251,6 +269,7 @@ class Evaluator {
     }
 
   private:
+    bool onHomeland(int side, int cell) const { return (r_.terrain(cell) & (side == 0 ? EnemyHome : PlayerHome)) != 0; }
     static double attackScore(int outcome) {
         switch (outcome) {
         case AttackerWins:
@@ -307,11 +326,16 @@ class Evaluator {
     // moveScore's notes on the piece it last scored: the cells of the pieces it beats,
     // the pieces that beat it (with their reach in place of the class), how near the
     // nearest prey is and whether it stands in danger now
+    struct Spot {
+        int x, y, reach;
+    };
     mutable int cachedFrom_ = -1, huntFrom_ = 0;
     mutable double dangerFrom_ = 0;
-    mutable std::vector<int> prey_;
-    mutable std::vector<PieceAt> hunters_;
+    mutable std::vector<Spot> prey_, hunters_; // room for a piece on every cell
+    mutable std::size_t preyCount_ = 0, hunterCount_ = 0;
 
+    int xOf(int cell) const { return xs_[static_cast<std::size_t>(cell)]; }
+    int yOf(int cell) const { return ys_[static_cast<std::size_t>(cell)]; }
     int manhattan(int a, int b) const {
         const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
         return std::abs(xs_[i] - xs_[j]) + std::abs(ys_[i] - ys_[j]);
@@ -361,8 +385,10 @@ struct Playout {
                 if (board[static_cast<std::size_t>(to)] == 0 && quietShare < 1.0 &&
                     !r.ability(classOf(board[static_cast<std::size_t>(from)])).landing && rng.uniform() > quietShare)
                     continue;
-                double s = eval.moveScore(board.data(), turn, from, to);
-                if (s >= 1000.0) {
+                // A wandering move ignores the score, all but a landing that wins.
+                double s = wander ? (eval.lands(board.data(), turn, from, to) ? Evaluator::Landed : 0.0)
+                                  : eval.moveScore(board.data(), turn, from, to);
+                if (s >= Evaluator::Landed) {
                     pick = m;
                     break;
                 }

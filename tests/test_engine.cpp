@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,10 @@ struct Narrowing {
     int x, y;             // where the hidden piece stands afterwards
     const char* possible; // the classes it may still be
 };
+
+// Names the case in test listings (the default would dump the struct's bytes, pointers
+// included, so the names would change from build to build).
+void PrintTo(const Narrowing& c, std::ostream* os) { *os << c.what; }
 
 class EngineInference : public ::testing::TestWithParam<Narrowing> {};
 
