@@ -84,6 +84,10 @@ class Rules {
         return side == 0 ? y > DrawRow : y < DrawRow;
     }
 
+    // Whether the cell is part of the homeland the side's transports win on (the other
+    // side's).
+    bool onHomeland(int side, int cell) const { return (terrain(cell) & (side == 0 ? EnemyHome : PlayerHome)) != 0; }
+
     // The verdict the game reaches after a move ended on cell `to`.
     Verdict verdictAfter(const Cell* board, int to) const;
 

@@ -180,7 +180,7 @@ class Evaluator {
     // without the rest of the score.
     bool lands(const Cell* board, int side, int from, int to) const {
         const int ka = classOf(board[from]);
-        if (!r_.ability(ka).landing || !onHomeland(side, to)) return false;
+        if (!r_.ability(ka).landing || !r_.onHomeland(side, to)) return false;
         const int o = r_.outcome(ka, board[to] == 0 ? 0 : classOf(board[to]));
         return o == AttackerWins || o == Advance;
     }
@@ -211,7 +211,7 @@ class Evaluator {
         const bool arrives = o == AttackerWins || o == Advance;
         if (!arrives) return s;
         if (r_.ability(ka).landing) {
-            if (onHomeland(side, to)) return Landed;
+            if (r_.onHomeland(side, to)) return Landed;
             s += TransportStep * (homeDistance(side, from) - homeDistance(side, to));
         }
         if (from != cachedFrom_) {
@@ -269,7 +269,6 @@ class Evaluator {
     }
 
   private:
-    bool onHomeland(int side, int cell) const { return (r_.terrain(cell) & (side == 0 ? EnemyHome : PlayerHome)) != 0; }
     static double attackScore(int outcome) {
         switch (outcome) {
         case AttackerWins:
@@ -283,7 +282,6 @@ class Evaluator {
     // transport may enter, pieces ignored.
     std::vector<int> distances(int side) const {
         const int n = r_.cells();
-        const std::int32_t goal = side == 0 ? EnemyHome : PlayerHome;
         std::vector<int> dist(static_cast<std::size_t>(n), std::numeric_limits<int>::max() / 4);
         std::vector<int> queue;
         auto enterable = [&](int i) {
@@ -291,7 +289,7 @@ class Evaluator {
             return (t & Land) == 0 || (t & (EnemyHome | PlayerHome)) != 0;
         };
         for (int i = 0; i < n; ++i)
-            if ((r_.terrain(i) & goal) != 0 && enterable(i)) {
+            if (r_.onHomeland(side, i) && enterable(i)) {
                 dist[static_cast<std::size_t>(i)] = 0;
                 queue.push_back(i);
             }
@@ -447,7 +445,7 @@ Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed, 
     for (const auto& m : rootMoves) {
         const Cell a = root[static_cast<std::size_t>(m[0])];
         if (root[static_cast<std::size_t>(m[1])] == 0 && rules.ability(classOf(a)).landing &&
-            (rules.terrain(m[1]) & (side == 0 ? EnemyHome : PlayerHome)) != 0) {
+            rules.onHomeland(side, m[1])) {
             const int o = rules.outcome(classOf(a), 0);
             if (o == Advance || o == AttackerWins) {
                 decision.move = toLegal(m);
