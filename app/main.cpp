@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     tv::readUserFolders(options);
     tv::QSettingsStore oldSettings;
     options.userStore = &oldSettings;
-    if (!tv::Form_Load(game, window, options)) return 1;
+    // Starts even without a definition set to load: the player can pick one in the menu.
+    tv::Form_Load(game, window, options);
 
     window.applyLayout();
     window.WriteBan();

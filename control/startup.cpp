@@ -59,18 +59,32 @@ std::string settingsPath(const StartupOptions& options) {
     return folder + "/" + name;
 }
 
-bool ApplyKomaData(Game& game, Frontend& frontend) {
-    if (std::optional<LoadError> error = LoadKomaDef(game, AppFile(game.programDir, game.KomaData))) {
+namespace {
+
+// Puts a definition in use with what hangs on it: its pictures, the window laid out
+// around its board, and a full hand.
+void useDefinition(Game& game, Frontend& frontend, const std::string& file) {
+    game.AppliedKomaData = file;
+    frontend.LoadPictures(game);
+    game.layout = Layout::compute(game.MaxX, game.MaxY, game.XSize, game.YSize);
+    game.OkiCount = BuildKomaList(game, game.OkiList, true);
+}
+
+// Loads a definition file of the program's folder; one that is refused is reported and
+// nothing changes.
+bool applyDefinitionFile(Game& game, Frontend& frontend, const std::string& name) {
+    if (std::optional<LoadError> error = LoadKomaDef(game, AppFile(game.programDir, name))) {
         frontend.MsgBox(std::string(text::BadDefinitionFile) + text::CRLF + error->message, MsgButtons::OK, AppTitle,
                         MsgIcon::Critical);
         return false;
     }
-    game.AppliedKomaData = game.KomaData;
-    frontend.LoadPictures(game);
-    game.layout = Layout::compute(game.MaxX, game.MaxY, game.XSize, game.YSize);
-    game.OkiCount = BuildKomaList(game, game.OkiList, true);
+    useDefinition(game, frontend, name);
     return true;
 }
+
+} // namespace
+
+bool ApplyKomaData(Game& game, Frontend& frontend) { return applyDefinitionFile(game, frontend, game.KomaData); }
 
 bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
     game.programDir = options.programDir;
@@ -86,18 +100,23 @@ bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
     game.ComDlgFile = text::PlacementFileName;
     if (options.userStore) MigrateOldSettings(game, frontend, *options.userStore);
 
-    if (!ApplyKomaData(game, frontend)) {
-        // A chosen set that cannot be read gives way to the default one.
-        if (game.KomaData == DefaultKomaData) return false;
-        game.KomaData = DefaultKomaData;
-        if (!ApplyKomaData(game, frontend)) return false;
+    // A chosen set that cannot be read gives way to the standard one; when that cannot be
+    // read either, the game starts on the defaults of every key (an open sea without
+    // pieces), from which the player can still pick another set in the menu. KomaData
+    // keeps the player's choice all the same: a set on a drive that is not there today is
+    // still the choice tomorrow.
+    bool fromFile = ApplyKomaData(game, frontend) ||
+                    (game.KomaData != DefaultKomaData && applyDefinitionFile(game, frontend, DefaultKomaData));
+    if (!fromFile) {
+        game.adoptDefinition(defaultKomaDefinition());
+        useDefinition(game, frontend, "");
     }
     game.PlacementMode = true;
     game.PlayerTurn = true;
     game.JoyReady = JoyCapture(game, frontend, 0, false);
     game.JoyX = 1;
     game.JoyY = 1;
-    return true;
+    return fromFile;
 }
 
 void Form_Unload(const Game& game, Frontend& frontend) {

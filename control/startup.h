@@ -42,8 +42,10 @@ std::string settingsPath(const StartupOptions& options);
 // current state changes; the result tells whether the file was applied.
 bool ApplyKomaData(Game& game, Frontend& frontend);
 
-// The start-up sequence of the main window. Returns false when the program cannot start
-// (the default definition file itself is refused); the reason has been shown.
+// The start-up sequence of the main window. The program always starts: a chosen
+// definition file that is refused gives way to the standard set, and when that is refused
+// too, to the defaults of every key (an open sea with no pieces). Returns whether a
+// definition file is in use; the reasons for any refusal have been shown.
 bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options);
 
 // Closing the main window: saves the settings. A file that cannot be written, or a value

@@ -36,13 +36,10 @@ class DefinitionReader {
 
     const std::optional<LoadError>& error() const { return error_; }
 
-    // A definition file is one that can be read and has the program's own section;
-    // anything else is no definition, however many defaults it would fill in.
+    // A file that cannot be read is refused. One that can is a definition whatever keys
+    // it lacks: each missing key takes its default, down to the empty file.
     void checkFile() {
-        if (int err = ini_.error())
-            error_ = LoadError{fileErrorFromErrno(err, path_).description};
-        else if (!ini_.hasSection(AppTitle))
-            error_ = LoadError{std::string(text::NoDefinitionSection) + text::CRLF + path_};
+        if (int err = ini_.error()) error_ = LoadError{fileErrorFromErrno(err, path_).description};
     }
 
     std::string text(const std::string& section, const std::string& key, const std::string& def) {
@@ -55,11 +52,12 @@ class DefinitionReader {
         std::string raw = ini_.get(section, key, std::to_string(def));
         std::optional<std::int32_t> v = parseInteger(raw);
         if (!v) {
-            refuse(section, key, raw, "is not a whole number");
+            refuse(section, key, raw, text::NotWholeNumber);
             return def;
         }
         if (*v < lo || *v > hi) {
-            refuse(section, key, raw, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+            refuse(section, key, raw,
+                   text::RangeFrom + std::to_string(lo) + text::RangeTo + std::to_string(hi) + text::RangeEnd);
             return def;
         }
         return *v;
@@ -70,7 +68,7 @@ class DefinitionReader {
         std::string raw = ini_.get(section, key, def ? "-1" : "0");
         std::optional<bool> v = parseBoolean(raw);
         if (!v) {
-            refuse(section, key, raw, "is not a number, True or False");
+            refuse(section, key, raw, text::NotBooleanValue);
             return def;
         }
         return *v;
@@ -106,8 +104,8 @@ void readTerrainRow(DefinitionReader& r, KomaDefinition& def, std::int32_t y) {
             c = static_cast<unsigned char>(0xA1 + (cp - 0xFF61));
         } else {
             r.refuse("Ban", key, row,
-                     "holds \"" + row.substr(start, i - start) + "\" at column " + std::to_string(x) +
-                         ", which is not a single-byte character");
+                     text::ColumnFrom + std::to_string(x) + text::ColumnCharacter + row.substr(start, i - start) +
+                         text::NotSingleByte);
             return;
         }
         def.AreaMap(x, y) = terrainValue(c);
@@ -233,17 +231,33 @@ std::vector<std::int32_t> parseStandings(const std::string& text, std::int32_t c
     return row;
 }
 
-std::optional<LoadError> readKomaDefinition(const std::string& path, KomaDefinition& def) {
+namespace {
+
+void readDefinition(DefinitionReader& r, KomaDefinition& def) {
     def = KomaDefinition{};
-    DefinitionReader r(path);
-    r.checkFile();
     def.BanBitmap = r.text(AppTitle, "BanBitmap", def.BanBitmap);
     def.FieldBitmap = r.text(AppTitle, "FieldBitmap", def.FieldBitmap);
     def.ThinkBitmap = r.text(AppTitle, "ThinkBitmap", def.ThinkBitmap);
     readBoard(r, def);
     readBanner(r, def);
     readClasses(r, def);
+}
+
+} // namespace
+
+std::optional<LoadError> readKomaDefinition(const std::string& path, KomaDefinition& def) {
+    DefinitionReader r(path);
+    r.checkFile();
+    readDefinition(r, def);
     return r.error();
+}
+
+KomaDefinition defaultKomaDefinition() {
+    // Read from no file at all: every key takes its default.
+    DefinitionReader r("");
+    KomaDefinition def;
+    readDefinition(r, def);
+    return def;
 }
 
 std::optional<LoadError> LoadKomaDef(Game& game, const std::string& path) {

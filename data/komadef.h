@@ -30,11 +30,15 @@ struct LoadError {
     std::string message; // names the file and why: the section, key and value at fault
 };
 
-// Reads the definition file at path into def (defaults for whatever keys are missing).
-// A file that is missing, cannot be read or has no [Taravelle] section is refused, as is
-// a malformed value: the error comes back and def is left unspecified; the caller keeps
-// its previous definition.
+// Reads the definition file at path into def. Every key is optional and a missing one
+// takes its default, so any file that can be read is a definition, the empty one too. A
+// file that is missing or cannot be read is refused, as is a malformed value: the error
+// comes back and def is left unspecified; the caller keeps its previous definition.
 std::optional<LoadError> readKomaDefinition(const std::string& path, KomaDefinition& def);
+
+// The definition every key's default gives: an 11 x 11 open sea of 40-pixel cells, no
+// class but the empty one, the default banner and picture names.
+KomaDefinition defaultKomaDefinition();
 
 // Loads the file into the game: the grids are recreated all zero and the whole
 // definition replaced. On error the game is left exactly as it was.

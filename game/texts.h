@@ -143,11 +143,22 @@ inline constexpr const char* CRLF = "\r\n";
 // Files that cannot be read
 inline constexpr const char* BadSettingValue = "設定ファイルの値を読み込めません。既定値を使います。";
 inline constexpr const char* BadDefinitionFile = "こま定義ファイルを読み込めません。";
-inline constexpr const char* NoDefinitionSection = "[Taravelle] セクションがありません。";
 // A board too large to draw: each is followed by the size in pixels the file asks for
 // (the limit is MaxBoardPixels in data/komadef.cpp)
 inline constexpr const char* BoardTooWide = "盤面の幅が 4096 ピクセルを超えます：MaxX × XSize = ";
 inline constexpr const char* BoardTooTall = "盤面の高さが 4096 ピクセルを超えます：MaxY × YSize = ";
+// Why a value of a definition file is refused; each follows the section, the key and the
+// value in quotes: [Ban] MaxX = "abc" は整数ではありません。
+inline constexpr const char* NotWholeNumber = "は整数ではありません。";
+inline constexpr const char* NotBooleanValue = "は数値でも True でも False でもありません。";
+// "は 4 から 256 までの整数でなければなりません。"
+inline constexpr const char* RangeFrom = "は ";
+inline constexpr const char* RangeTo = " から ";
+inline constexpr const char* RangeEnd = " までの整数でなければなりません。";
+// A terrain row: "の 2 文字目「あ」は 1 バイトの文字ではありません。"
+inline constexpr const char* ColumnFrom = "の ";
+inline constexpr const char* ColumnCharacter = " 文字目「";
+inline constexpr const char* NotSingleByte = "」は 1 バイトの文字ではありません。";
 inline constexpr const char* BadPicture = "画像ファイルを読み込めません。";
 inline constexpr const char* CannotReadSettings = "設定ファイルを読み込めません。既定値を使います。";
 

@@ -129,12 +129,24 @@ TEST(ParseStandings, OneEntryPerCharacterPaddedWithZero) {
 
 // --- Whole files -------------------------------------------------------------------------
 
-TEST_F(DefinitionFiles, ItsOwnSectionAloneGivesTheDefaultSet) {
-    KomaDefinition def;
-    def.MaxX = 3; // whatever was there before must not leak into the result
-    def.KomaTable.resize(4);
-    ASSERT_EQ(readKomaDefinition(write("bare.inf", "[Taravelle]\r\n"), def), std::nullopt);
+void expectDefaultSet(const KomaDefinition& def);
 
+// Every key is optional: a file with no key at all, or no section at all, is the set every
+// default gives, and so is the definition read from no file.
+TEST_F(DefinitionFiles, AFileWithoutKeysGivesTheDefaultSet) {
+    std::vector<KomaDefinition> defs;
+    for (const char* text : {"[Taravelle]\r\n", "", "; nothing but a note\r\n", "[Other]\r\nMaxX=5\r\n"}) {
+        KomaDefinition def;
+        def.MaxX = 3; // whatever was there before must not leak into the result
+        def.KomaTable.resize(4);
+        EXPECT_EQ(readKomaDefinition(write("bare.inf", text), def), std::nullopt) << text;
+        defs.push_back(def);
+    }
+    defs.push_back(defaultKomaDefinition());
+    for (const KomaDefinition& def : defs) expectDefaultSet(def);
+}
+
+void expectDefaultSet(const KomaDefinition& def) {
     EXPECT_EQ(std::tie(def.BanBitmap, def.FieldBitmap, def.ThinkBitmap),
               std::make_tuple("dbgkoma.bmp", "field.jpg", "sikou.bmp"));
     EXPECT_EQ(std::tie(def.XSize, def.YSize, def.MaxX, def.MaxY, def.Class), std::make_tuple(40, 40, 11, 11, 0));
@@ -149,7 +161,7 @@ TEST_F(DefinitionFiles, ItsOwnSectionAloneGivesTheDefaultSet) {
     EXPECT_EQ(def.KomaTable, table);
 }
 
-TEST_F(DefinitionFiles, AFileThatIsMissingUnreadableOrWithoutItsSectionIsRefused) {
+TEST_F(DefinitionFiles, OnlyAFileThatIsMissingOrUnreadableIsRefused) {
     fs::create_directory(dir / "folder.inf");
     struct Case {
         std::string path;
@@ -159,9 +171,9 @@ TEST_F(DefinitionFiles, AFileThatIsMissingUnreadableOrWithoutItsSectionIsRefused
         {(dir / "missing.inf").string(), text::FileNotFound},
         {(dir / "folder.inf").string(), text::BadFileName},
         {"/dev/zero", text::BadFileName},
-        {write("empty.inf", ""), text::NoDefinitionSection},
-        {write("other.inf", "; a set\r\n[Ban]\r\nMaxX=5\r\n[Koma]\r\nClass=1\r\n"), text::NoDefinitionSection},
-        {write("lower.inf", "[taravelle]\r\n[Ban]\r\nMaxX=5\r\n"), nullptr}, // names ignore letter case
+        {write("empty.inf", ""), nullptr},
+        {write("other.inf", "; a set\r\n[Ban]\r\nMaxX=5\r\n[Koma]\r\nClass=1\r\n"), nullptr},
+        {write("lower.inf", "[taravelle]\r\n[Ban]\r\nMaxX=5\r\n"), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -242,29 +254,32 @@ TEST_F(DefinitionFiles, MalformedValuesAreRefusedAndTheGameIsLeftAlone) {
         const char* section;
         const char* key;
         const char* value;
-        const char* why;
+        std::string why;
+    };
+    auto between = [](int lo, int hi) {
+        return text::RangeFrom + std::to_string(lo) + text::RangeTo + std::to_string(hi) + text::RangeEnd;
     };
     const Case cases[] = {
-        {"Ban", "XSize", "abc", "is not a whole number"},
-        {"Ban", "XSize", "3", "must be between 4 and 256"},
-        {"Ban", "YSize", "257", "must be between 4 and 256"},
-        {"Ban", "MaxX", "0", "must be between 1 and 64"},
-        {"Ban", "MaxY", "65", "must be between 1 and 64"},
-        {"Ban", "MaxX", "", "is not a whole number"},
-        {"Ban", "MaxY", "1.5", "is not a whole number"},
-        {"Ban", "MaxX", "99999999999", "is not a whole number"},
-        {"Ban", "Y2", "0あ0", "holds \"あ\" at column 2, which is not a single-byte character"},
-        {"Think", "Left", "12px", "is not a whole number"},
-        {"Think", "Sprite", "yes", "is not a number, True or False"},
-        {"Think", "Sprite", "", "is not a number, True or False"},
-        {"Koma", "Class", "-1", "must be between 0 and 127"},
-        {"Koma", "Class", "128", "must be between 0 and 127"},
-        {"Koma1", "pNumber", "-1", "must be between 0 and 4096"},
-        {"Koma1", "eNumber", "4097", "must be between 0 and 4096"},
-        {"Koma1", "Move", "-3", "must be between 0 and 4096"},
-        {"Koma1", "Refer", "x", "is not a whole number"},
-        {"Koma1", "Landing", "2x", "is not a number, True or False"},
-        {"Koma1", "Hikouki", "", "is not a number, True or False"},
+        {"Ban", "XSize", "abc", text::NotWholeNumber},
+        {"Ban", "XSize", "3", between(4, 256)},
+        {"Ban", "YSize", "257", between(4, 256)},
+        {"Ban", "MaxX", "0", between(1, 64)},
+        {"Ban", "MaxY", "65", between(1, 64)},
+        {"Ban", "MaxX", "", text::NotWholeNumber},
+        {"Ban", "MaxY", "1.5", text::NotWholeNumber},
+        {"Ban", "MaxX", "99999999999", text::NotWholeNumber},
+        {"Ban", "Y2", "0あ0", "の 2 文字目「あ」は 1 バイトの文字ではありません。"},
+        {"Think", "Left", "12px", text::NotWholeNumber},
+        {"Think", "Sprite", "yes", text::NotBooleanValue},
+        {"Think", "Sprite", "", text::NotBooleanValue},
+        {"Koma", "Class", "-1", between(0, 127)},
+        {"Koma", "Class", "128", between(0, 127)},
+        {"Koma1", "pNumber", "-1", between(0, 4096)},
+        {"Koma1", "eNumber", "4097", between(0, 4096)},
+        {"Koma1", "Move", "-3", between(0, 4096)},
+        {"Koma1", "Refer", "x", text::NotWholeNumber},
+        {"Koma1", "Landing", "2x", text::NotBooleanValue},
+        {"Koma1", "Hikouki", "", text::NotBooleanValue},
     };
     for (const Case& c : cases) {
         const std::string section = c.section;

@@ -321,53 +321,90 @@ TEST_F(Settings, AnUnreadableSettingsFileIsShownInABoxAndTheDefaultsAreUsed) {
     }
 }
 
-TEST_F(Settings, RefusedChosenFileFallsBackToDefaultSet) {
+// A chosen set that cannot be used gives way to the standard one for this run, and the
+// settings file keeps naming the player's choice.
+TEST_F(Settings, ARefusedChosenSetGivesWayToTheStandardOneAndStaysTheChoice) {
     writeDefinition("easy2.ini");
     spit(dir / "broken.inf", "[Taravelle]\r\n[Ban]\r\nMaxX=abc\r\n");
-    spit(dir / "taravelle.INI", "[Taravelle]\r\nKomaData=broken.inf\r\n");
-    ASSERT_TRUE(Form_Load(game, frontend, options()));
-    EXPECT_EQ(game.KomaData, "easy2.ini");
-    EXPECT_EQ(game.MaxX, 9);
-    ASSERT_EQ(frontend.boxes.size(), 1u);
-    EXPECT_NE(frontend.boxes[0].text.find("broken.inf"), std::string::npos);
-    EXPECT_NE(frontend.boxes[0].text.find("MaxX"), std::string::npos);
-}
-
-TEST_F(Settings, RefusedDefaultSetEndsStartUp) {
-    spit(dir / "easy2.ini", "[Taravelle]\r\n[Koma]\r\nClass=200\r\n");
-    EXPECT_FALSE(Form_Load(game, frontend, options()));
-    ASSERT_EQ(frontend.boxes.size(), 1u);
-    EXPECT_NE(frontend.boxes[0].text.find("Class"), std::string::npos);
-}
-
-TEST_F(Settings, AChosenFileThatIsNoDefinitionGivesWayToTheDefaultSetWithOneBox) {
-    writeDefinition("easy2.ini");
-    spit(dir / "empty.inf", "");
-    spit(dir / "plain.inf", "[Ban]\r\nMaxX=5\r\n");
-    const std::pair<std::string, const char*> cases[] = {
-        {"missing.inf", text::FileNotFound},
-        {"empty.inf", text::NoDefinitionSection},
-        {"plain.inf", text::NoDefinitionSection},
+    struct Case {
+        std::string name;
+        std::string reason;
     };
-    for (const auto& [name, reason] : cases) {
-        SCOPED_TRACE(name);
+    const Case cases[] = {
+        {"missing.inf", std::string(text::FileNotFound) + text::CRLF + (dir / "missing.inf").string()},
+        {"broken.inf", (dir / "broken.inf").string() + ": [Ban] MaxX = \"abc\" " + text::NotWholeNumber},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Game g;
         ScriptedFrontend fe;
-        spit(dir / "taravelle.INI", "[Taravelle]\r\nKomaData=" + name + "\r\n");
-        ASSERT_TRUE(Form_Load(g, fe, options()));
-        EXPECT_EQ(g.KomaData, "easy2.ini");
+        spit(dir / "taravelle.INI", "[Taravelle]\r\nKomaData=" + c.name + "\r\n");
+        EXPECT_TRUE(Form_Load(g, fe, options()));
         EXPECT_EQ(g.MaxX, 9);
+        EXPECT_EQ(g.AppliedKomaData, "easy2.ini");
+        EXPECT_EQ(g.KomaData, c.name);
         ASSERT_EQ(fe.boxes.size(), 1u);
-        EXPECT_EQ(fe.boxes[0].text,
-                  std::string(text::BadDefinitionFile) + text::CRLF + reason + text::CRLF + (dir / name).string());
+        EXPECT_EQ(fe.boxes[0].text, std::string(text::BadDefinitionFile) + text::CRLF + c.reason);
+        Form_Unload(g, fe);
+        EXPECT_EQ(ReadIni("Taravelle", "KomaData", "", (dir / "taravelle.INI").string()), c.name);
     }
 }
 
-TEST_F(Settings, WithoutTheDefaultSetTheProgramDoesNotStart) {
-    EXPECT_FALSE(Form_Load(game, frontend, options()));
-    ASSERT_EQ(frontend.boxes.size(), 1u);
-    EXPECT_EQ(frontend.boxes[0].text, std::string(text::BadDefinitionFile) + text::CRLF + text::FileNotFound +
-                                          text::CRLF + (dir / "easy2.ini").string());
+// Any file that can be read is a definition: the keys it lacks take their defaults.
+TEST_F(Settings, AChosenSetWithoutItsSectionLoads) {
+    writeDefinition("easy2.ini");
+    spit(dir / "empty.inf", "");
+    spit(dir / "plain.inf", "[Ban]\r\nMaxX=5\r\n");
+    for (const auto& [name, columns] : {std::pair{"empty.inf", 11}, std::pair{"plain.inf", 5}}) {
+        SCOPED_TRACE(name);
+        Game g;
+        ScriptedFrontend fe;
+        spit(dir / "taravelle.INI", std::string("[Taravelle]\r\nKomaData=") + name + "\r\n");
+        EXPECT_TRUE(Form_Load(g, fe, options()));
+        EXPECT_TRUE(fe.boxes.empty());
+        EXPECT_EQ(g.AppliedKomaData, name);
+        EXPECT_EQ(g.MaxX, columns);
+        EXPECT_EQ(g.Class, 0);
+        EXPECT_EQ(g.BanBitmap, "dbgkoma.bmp");
+    }
+}
+
+// With no standard set to fall back on, the program still starts, on the open sea every
+// default gives, in placement with an empty hand; the settings keep the player's choice.
+TEST_F(Settings, WithoutAnySetToLoadTheProgramStartsOnTheDefaults) {
+    struct Case {
+        const char* what;
+        std::string standardSet; // the contents of easy2.ini; empty: no such file
+        std::string chosen;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"no standard set", "", "easy2.ini", 1},
+        {"a chosen set and no standard set", "", "mine.inf", 2},
+        {"a standard set with a malformed value", "[Koma]\r\nClass=200\r\n", "easy2.ini", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempFolder folder{"tv-settings-bare"};
+        const fs::path bare = folder.path();
+        if (!c.standardSet.empty()) spit(bare / "easy2.ini", c.standardSet);
+        spit(bare / "t.INI", "[Taravelle]\r\nKomaData=" + c.chosen + "\r\n");
+        Game g;
+        ScriptedFrontend fe;
+        EXPECT_FALSE(Form_Load(g, fe, {bare.string(), "taravelle", (bare / "t.INI").string(), 7}));
+        EXPECT_EQ(fe.boxes.size(), c.boxes);
+        for (const BoxRecord& box : fe.boxes) EXPECT_TRUE(box.text.starts_with(text::BadDefinitionFile));
+        EXPECT_EQ(std::tie(g.MaxX, g.MaxY, g.XSize, g.YSize, g.Class), std::make_tuple(11, 11, 40, 40, 0));
+        EXPECT_TRUE(g.AreaMap == Grid(11, 11));
+        EXPECT_EQ(g.KomaTable.size(), 1u);
+        EXPECT_EQ(g.AppliedKomaData, "");
+        EXPECT_EQ(g.KomaData, c.chosen);
+        EXPECT_EQ(g.layout, Layout::compute(11, 11, 40, 40));
+        EXPECT_EQ(g.OkiCount, 0);
+        EXPECT_TRUE(g.PlacementMode);
+        EXPECT_TRUE(g.PlayerTurn);
+        EXPECT_EQ(g.inconsistency(), "");
+    }
 }
 
 TEST_F(Settings, TheDefinitionMenuListsOnlyNamesTheSettingsFileCanHold) {
