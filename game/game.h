@@ -164,9 +164,8 @@ struct Game : KomaDefinition {
     std::int32_t JoyX = 0, JoyY = 0, JoyKeepX = 0, JoyKeepY = 0;
     bool JoyInHand = false, JoyReady = false;
     std::array<bool, 2> JoyLatch{};
-    JoyInfo JoyRecord;        // kept from one poll to the next
-    bool JoyRead = false;     // some query of the stick has succeeded
-    bool CursorShown = false; // keys or a stick have moved the cursor, so it is drawn
+    JoyInfo JoyRecord;    // kept from one poll to the next
+    bool JoyRead = false; // some query of the stick has succeeded
 
     // --- the search engine's hint for the player: asked for, then framed on the board ---
     bool HintWanted = false; // a hint was asked for on the player's turn and is being searched

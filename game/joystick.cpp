@@ -141,9 +141,6 @@ void JoyPoll(Game& game, Frontend& frontend) {
     if (frontend.JoyGetPosEx(0, game.JoyRecord) == 0) game.JoyRead = true;
     if (!game.JoyRead) return;
     const JoyInfo stick = game.JoyRecord;
-    const bool pushed = std::max(std::abs(deflection(stick.X)), std::abs(deflection(stick.Y))) > DeadZone;
-    if (pushed || (stick.Buttons & (Button1 | Button2)) != 0) game.CursorShown = true;
-
     moveCursor(game, stick);
     onPress((stick.Buttons & Button1) != 0, game.JoyLatch[0], [&] { pressButton1(game, frontend); });
     onPress((stick.Buttons & Button2) != 0, game.JoyLatch[1], [&] { pressButton2(game, frontend); });
@@ -152,7 +149,6 @@ void JoyPoll(Game& game, Frontend& frontend) {
 bool CursorKeyPress(Game& game, Frontend& frontend, CursorKey key) {
     HandlerGuard guard(game);
     if (!guard.entered() || !game.PlayerTurn) return false;
-    game.CursorShown = true;
     switch (key) {
     case CursorKey::Left: stepBack(game, game.JoyX); break;
     case CursorKey::Up: stepBack(game, game.JoyY); break;

@@ -5,7 +5,7 @@
 // The device itself sits behind the Frontend (capture and position query); this file
 // only decides what a capture result means and what one poll of the stick, or one key,
 // does to the game. The cursor lives in Game (JoyX, JoyY, JoyInHand, JoyKeepX/Y,
-// JoyLatch, JoyRecord, JoyRead, CursorShown).
+// JoyLatch, JoyRecord, JoyRead).
 #pragma once
 
 #include "frontend.h"

@@ -438,11 +438,9 @@ TEST(CursorKeys, StepAndPressAsTheStickDoesAndOnlyOnThePlayersTurn) {
     Game g = joyGame(5, 5, true);
     ScriptedFrontend fe;
     fillHand(g, 10);
-    EXPECT_FALSE(g.CursorShown);
     for (CursorKey k : {CursorKey::Right, CursorKey::Right, CursorKey::Down}) CursorKeyPress(g, fe, k);
     EXPECT_EQ(g.JoyX, 3);
     EXPECT_EQ(g.JoyY, 2);
-    EXPECT_TRUE(g.CursorShown);
     EXPECT_EQ(fe.writeBanCount, 3); // each key is shown at once
 
     // Escape goes to the hand; there the stick's rules hold: Right stops at the last
@@ -475,24 +473,17 @@ TEST(CursorKeys, StepAndPressAsTheStickDoesAndOnlyOnThePlayersTurn) {
 }
 
 TEST(CursorKeys, PollsWithoutAStickLeaveTheKeysCursorAlone) {
-    // Every query fails: the record never held a stick, so its zeros move nothing and the
-    // cursor stays hidden until a key moves it.
+    // Every query fails: the record never held a stick, so its zeros move nothing.
     Game g = joyGame(5, 5, false);
     ScriptedFrontend fe;
     for (int i = 0; i < 3; ++i) JoyPoll(g, fe);
-    EXPECT_FALSE(g.CursorShown);
+    EXPECT_EQ(g.JoyX, 1);
+    EXPECT_EQ(g.JoyY, 1);
     CursorKeyPress(g, fe, CursorKey::Right);
     CursorKeyPress(g, fe, CursorKey::Down);
     for (int i = 0; i < 3; ++i) JoyPoll(g, fe);
     EXPECT_EQ(g.JoyX, 2);
     EXPECT_EQ(g.JoyY, 2);
-
-    // A stick read at rest shows nothing; one pushed, or a button pressed, shows the cursor.
-    Game h = joyGame(5, 5, false);
-    hold(h, fe, Mid, Mid, 0, 3);
-    EXPECT_FALSE(h.CursorShown);
-    hold(h, fe, Mid, High, 0);
-    EXPECT_TRUE(h.CursorShown);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -600,7 +591,6 @@ TEST_F(SdlJoystickTest, APlacementAndAMoveThroughSdlWithAStickPluggedInAfterStar
     const Sint16 down = 32767;
     tick(0, 0, 0, 0); // at rest: the buttons' latches are armed
     EXPECT_TRUE(g.JoyRead);
-    EXPECT_FALSE(g.CursorShown);
     tick(0, 0, 0, 1); // button 2: into the hand
     ASSERT_TRUE(g.JoyInHand);
     tick(0, 0, 0, 0);
@@ -610,7 +600,6 @@ TEST_F(SdlJoystickTest, APlacementAndAMoveThroughSdlWithAStickPluggedInAfterStar
     tick(0, 0, 1, 0);
     EXPECT_EQ(g.BanKoma(1, 4), 1);
     EXPECT_EQ(g.OkiCount, 0);
-    EXPECT_TRUE(g.CursorShown);
 
     // The game: the destroyer is selected and moved one row up, all with the stick.
     StartGame(g, fe, true);

@@ -146,9 +146,6 @@ TEST(Render, PointerAndJoystickFramesOnTop) {
     f.g.JoyInHand = false;
     f.g.JoyX = 3, f.g.JoyY = 2;
     f.r.WriteBan(f.g);
-    EXPECT_EQ(f.cell(3, 2, 0, 8), Field); // no cursor until keys or a stick have moved it
-    f.g.CursorShown = true;
-    f.r.WriteBan(f.g);
     EXPECT_EQ(f.cell(2, 2, 0, 8), paletteColour(6));
     EXPECT_EQ(f.cell(2, 2, 15, 8), paletteColour(6));
     EXPECT_EQ(f.cell(2, 2, 8, 8), playerColour(1));

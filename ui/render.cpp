@@ -213,7 +213,7 @@ void BoardRenderer::drawHand(const Game& game) {
         if (info != nullptr) putSprite(banBk_, x, y, pixelPos(info->Refer, xs), sideOf(k), sideOf(k) + 2, xs, ys);
         outlineBox(banBk_, x, y, xs - 1, ys - 1, paletteColour(2));
     }
-    if (game.CursorShown && game.JoyInHand)
+    if (game.JoyInHand)
         outlineBox(banBk_, pixelPos(game.JoyX, xs), pixelPos(game.JoyY, ys), xs - 1, ys - 1, paletteColour(14));
     okiKoma_.fill(paletteColour(8));
     blit(okiKoma_, 0, 0, banBk_, 0, 0, OkiKomaDrawWidth, OkiKomaDrawHeight, Rop::Copy);
@@ -282,7 +282,7 @@ void BoardRenderer::drawBoard(const Game& game) {
     }
     outlineBox(banBk_, left(game.CurX), top(game.CurY), xs - 1, ys - 1, paletteColour(6));
     if (game.HintShown) drawHint(game);
-    if (game.CursorShown && !game.JoyInHand) {
+    if (!game.JoyInHand) {
         int jx = left(game.JoyX), jy = top(game.JoyY);
         outlineBox(banBk_, jx + 1, jy + 1, xs - 3, ys - 3, paletteColour(6));
         outlineBox(banBk_, jx, jy, xs - 1, ys - 1, paletteColour(14));
