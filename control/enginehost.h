@@ -20,6 +20,10 @@
 
 namespace tv {
 
+// The longest a player waits for the search engine: one move or one hint. The window and
+// the headless driver cap every search at it.
+inline constexpr double EngineWallMillis = 1000;
+
 class EngineHost {
   public:
     explicit EngineHost(bool background);

@@ -19,12 +19,14 @@ namespace tv {
 
 namespace {
 
-// The file a definition-menu entry stands for: the standard set first, then the "*.inf"
-// files of the program's folder, so the standard set can always be chosen again.
+// The file each definition-menu entry stands for: entry i is the i-th "*.inf" file of the
+// program's folder; after them, below a separator (an empty name here), comes the standard
+// set, so that it can always be chosen again. Without any "*.inf" file the standard set
+// is the one entry.
 std::vector<std::string> definitionMenuFiles(const Game& game) {
-    std::vector<std::string> files{DefaultKomaData};
-    for (const std::string& name : game.lstKoma)
-        if (name != DefaultKomaData) files.push_back(name);
+    std::vector<std::string> files = game.lstKoma;
+    if (!files.empty()) files.emplace_back();
+    files.emplace_back(DefaultKomaData);
     return files;
 }
 
@@ -46,8 +48,9 @@ void rebuildDefinitionMenu(Game& game) {
     for (auto it = inf.begin(); it != inf.end();) it = it->first >= n ? inf.erase(it) : std::next(it);
     for (int i = 0; i < n; ++i) {
         const std::string& name = files[static_cast<std::size_t>(i)];
-        inf[i].caption = ReadIni(AppTitle, "Name", name, AppFile(game.programDir, name));
-        inf[i].checked = name == game.AppliedKomaData;
+        inf[i].caption =
+            name.empty() ? text::Separator : ReadIni(AppTitle, "Name", name, AppFile(game.programDir, name));
+        inf[i].checked = !name.empty() && name == game.AppliedKomaData;
     }
 }
 
@@ -139,6 +142,7 @@ void MenuConf_Click(Game& game, Frontend& frontend, int index) {
 void MenuInf_Click(Game& game, Frontend& frontend, int index) {
     const std::vector<std::string> files = definitionMenuFiles(game);
     if (index < 0 || static_cast<std::size_t>(index) >= files.size()) return; // no such entry
+    if (files[static_cast<std::size_t>(index)].empty()) return;               // the separator
     const std::string previous = game.KomaData;
     game.KomaData = files[static_cast<std::size_t>(index)];
     if (!game.menus.MenuConf[ConfEntry::ApplyNow].checked) return; // takes effect at the next start

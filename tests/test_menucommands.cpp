@@ -244,7 +244,9 @@ class DefinitionMenu : public ::testing::Test {
     const fs::path dir = tmp.path();
 };
 
-TEST_F(DefinitionMenu, TheStandardSetFirstThenOneEntryPerFileAndApplyingAChoice) {
+// Entry i is the i-th "*.inf" file, captioned with its set's name; the standard set comes
+// last, below a separator, so that it can always be chosen again.
+TEST_F(DefinitionMenu, OneEntryPerFileThenTheStandardSetAndApplyingAChoice) {
     // b.inf's display name is stored in CP932.
     write("b.inf", std::string("[Taravelle]\r\nName=B\x82\xcc\x8a\x43\r\n[Ban]\r\nMaxX=7\r\nMaxY=6\r\n"));
     Game g;
@@ -258,15 +260,16 @@ TEST_F(DefinitionMenu, TheStandardSetFirstThenOneEntryPerFileAndApplyingAChoice)
     };
     using Entries = std::vector<std::pair<std::string, bool>>;
     for (int i = 0; i < 2; ++i) menuClick(g, fe, "MenuMain", 9); // opened twice: no duplicates
-    EXPECT_EQ(captionsAndChecks(), (Entries{{"easy2.ini", true}, {"a.INF", false}, {"Bの海", false}}));
+    EXPECT_EQ(captionsAndChecks(), (Entries{{"a.INF", false}, {"Bの海", false}, {"-", false}, {"easy2.ini", true}}));
+    EXPECT_FALSE(g.menus.clickable("MenuInf", 2)); // the separator
 
     g.menus.MenuConf[1].checked = false; // apply-now off: only the name changes
-    menuClick(g, fe, "MenuInf", 2);
+    menuClick(g, fe, "MenuInf", 1);
     EXPECT_EQ(g.KomaData, "b.inf");
     EXPECT_EQ(g.MaxX, 5);
     EXPECT_FALSE(fs::exists(dir / "t.INI"));
     menuClick(g, fe, "MenuMain", 9);
-    EXPECT_TRUE(g.menus.MenuInf[0].checked); // the set in use is still the standard one
+    EXPECT_TRUE(g.menus.MenuInf[3].checked); // the set in use is still the standard one
 
     // Applied during a game: the game ends without a verdict and placement begins on the
     // new sea with the whole hand.
@@ -277,7 +280,7 @@ TEST_F(DefinitionMenu, TheStandardSetFirstThenOneEntryPerFileAndApplyingAChoice)
     g.txtMsg = "a report";
     g.BanKoma(2, 2) = 1;
     const std::size_t boxes = fe.boxes.size();
-    menuClick(g, fe, "MenuInf", 2);
+    menuClick(g, fe, "MenuInf", 1);
     EXPECT_EQ(g.MaxX, 7);
     EXPECT_EQ(g.BanKoma(2, 2), 0);
     EXPECT_TRUE(g.PlacementMode);
@@ -287,25 +290,29 @@ TEST_F(DefinitionMenu, TheStandardSetFirstThenOneEntryPerFileAndApplyingAChoice)
     EXPECT_EQ(fe.boxes.size(), boxes);
     EXPECT_EQ(g.layout.width, 7 * 40 + 8 + 191 + 6);
     EXPECT_EQ(ReadIni("Taravelle", "KomaData", "", (dir / "t.INI").string()), "b.inf");
-    EXPECT_EQ(captionsAndChecks(), (Entries{{"easy2.ini", false}, {"a.INF", false}, {"Bの海", true}}));
+    EXPECT_EQ(captionsAndChecks(), (Entries{{"a.INF", false}, {"Bの海", true}, {"-", false}, {"easy2.ini", false}}));
 
     // A file that cannot be read leaves the game and the settings on the current set.
-    menuClick(g, fe, "MenuInf", 1);
+    menuClick(g, fe, "MenuInf", 0);
     EXPECT_EQ(g.KomaData, "b.inf");
     EXPECT_EQ(g.MaxX, 7);
+    ASSERT_GT(fe.boxes.size(), boxes);
     EXPECT_NE(fe.boxes.back().text.find("a.INF"), std::string::npos);
     EXPECT_EQ(ReadIni("Taravelle", "KomaData", "", (dir / "t.INI").string()), "b.inf");
 
-    // The standard set can always be chosen again.
-    menuClick(g, fe, "MenuInf", 0);
+    // The separator does nothing; the standard set can always be chosen again.
+    menuClick(g, fe, "MenuInf", 2);
+    EXPECT_EQ(g.KomaData, "b.inf");
+    menuClick(g, fe, "MenuInf", 3);
     EXPECT_EQ(g.KomaData, "easy2.ini");
     EXPECT_EQ(g.MaxX, 5);
-    EXPECT_TRUE(g.menus.MenuInf[0].checked);
+    EXPECT_TRUE(g.menus.MenuInf[3].checked);
 
-    // Fewer files: the extra entries go; the standard set's entry always stays.
+    // Fewer files: the extra entries go. Without any "*.inf" file the standard set is the
+    // one entry left.
     g.lstKoma = {"b.inf"};
     menuClick(g, fe, "MenuMain", 9);
-    EXPECT_EQ(g.menus.MenuInf.size(), 2u);
+    EXPECT_EQ(captionsAndChecks(), (Entries{{"Bの海", false}, {"-", false}, {"easy2.ini", true}}));
     g.lstKoma.clear();
     menuClick(g, fe, "MenuMain", 9);
     EXPECT_EQ(captionsAndChecks(), (Entries{{"easy2.ini", true}}));

@@ -2,6 +2,7 @@
 #include "control/menucommands.h"
 #include "control/startup.h"
 #include "data/settings.h"
+#include "game/help.h"
 #include "game/movement.h"
 #include "game/texts.h"
 #include "support/tempfolder.h"
@@ -30,7 +31,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <set>
 #include <string>
 
 namespace tv {
@@ -126,7 +126,7 @@ TEST(Window, PlaceAPieceWithTheMouse) {
     // and closing it by its close box clears the menu's check.
     QAction* standings = nullptr;
     for (QAction* a : window.findChildren<QAction*>())
-        if (a->text() == QString::fromUtf8("勝敗表の表示(&W)")) standings = a;
+        if (a->text() == QString::fromUtf8("勝敗表の表示")) standings = a;
     ASSERT_NE(standings, nullptr);
     standings->trigger();
     ASSERT_NE(window.standingsWindow(), nullptr);
@@ -163,8 +163,7 @@ TEST(Window, PlaceAPieceWithTheMouse) {
 }
 
 // The keyboard: the arrows walk the cursor, Space and Escape act as the stick's buttons,
-// every menu entry has an access key of its own, and Ctrl+Q closes the window the normal
-// way, settings and all.
+// and Ctrl+Q closes the window the normal way, settings and all.
 TEST(Window, KeysPlaceAPieceAndCtrlQQuits) {
     const testing::TempFolder tmp("tv-window");
     const fs::path dir = tmp.path();
@@ -173,10 +172,12 @@ TEST(Window, KeysPlaceAPieceAndCtrlQQuits) {
     frmMain window(game);
     ASSERT_NO_FATAL_FAILURE(openOn(game, window, dir));
 
-    EXPECT_FALSE(game.CursorShown);
+    // The cursor's frame is on the first cell from the first picture, before any key.
+    window.WriteBan();
+    EXPECT_EQ(window.renderer().BanFR().pixel(0, 8), paletteColour(14));
+    EXPECT_EQ(window.renderer().BanFR().pixel(1, 8), paletteColour(6));
     QTest::keyClick(&window, Qt::Key_Escape); // into the hand
     EXPECT_TRUE(game.JoyInHand);
-    EXPECT_TRUE(game.CursorShown);
     QTest::keyClick(&window, Qt::Key_Space); // pick the first piece, back to (1, 1)
     EXPECT_TRUE(game.Selecting);
     for (int i = 0; i < 3; ++i) QTest::keyClick(&window, Qt::Key_Down);
@@ -185,23 +186,70 @@ TEST(Window, KeysPlaceAPieceAndCtrlQQuits) {
     EXPECT_EQ(game.BanKoma(2, 4), 1);
     EXPECT_EQ(game.OkiCount, 1);
 
-    // Within each menu no two entries share an access key.
-    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
-        std::set<QChar> keys;
-        for (QAction* a : menu->actions()) {
-            if (a->isSeparator()) continue;
-            const qsizetype amp = a->text().indexOf('&');
-            ASSERT_GE(amp, 0) << a->text().toStdString();
-            EXPECT_TRUE(keys.insert(a->text().at(amp + 1).toUpper()).second) << a->text().toStdString();
-        }
-    }
-
     window.activateWindow(); // shortcuts go to the active window
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
     QTest::qWait(50);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(fs::exists(dir / "t.INI"));
+}
+
+// The menus show the game's own captions as they are, the placement menu's trailing blank
+// included; the exit entries show their shortcut beside them, and only the entries added
+// at the ends of the menus carry access keys of ours. The definition-file submenu lists
+// the "*.inf" files by their sets' names, then the standard set below a separator.
+TEST(Window, MenusShowTheirCaptionsAsTheyAre) {
+    const testing::TempFolder tmp("tv-window");
+    const fs::path dir = tmp.path();
+    writeProgramFolder(dir);
+    std::ofstream(dir / "b.inf", std::ios::binary) << "[Taravelle]\r\nName=North & South\r\n";
+    std::ofstream(dir / "a.inf", std::ios::binary)
+        << "[Taravelle]\r\nBanBitmap=k.bmp\r\nFieldBitmap=f.bmp\r\nThinkBitmap=t.bmp\r\n[Ban]\r\nMaxX=5\r\n";
+    Game game;
+    frmMain window(game);
+    ASSERT_NO_FATAL_FAILURE(openOn(game, window, dir));
+
+    auto list = [](std::initializer_list<const char*> texts) {
+        QStringList out;
+        for (const char* t : texts) out << QString::fromUtf8(t);
+        return out;
+    };
+    auto shown = [](const QList<QAction*>& actions) {
+        QStringList out;
+        for (QAction* a : actions) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    };
+    QList<QMenu*> menus;
+    for (QAction* a : window.menuBar()->actions())
+        if (a->menu()) menus << a->menu();
+    EXPECT_EQ(shown(window.menuBar()->actions()), list({"こま配置(&K)", "ｹﾞｰﾑ(&G)", "設定(&C)", "ゲーム開始(&S)",
+                                                        "投了する(&T)", "勝敗表を表示する(&D)", "ゲームモード切替"}));
+    ASSERT_EQ(menus.size(), 3);
+    EXPECT_EQ(shown(menus[0]->actions()),
+              list({"こまの配置情報のロード ", "こまの配置情報のセーブ", "-", "こまのランダム配置(&R)",
+                    "こまの配置終了(&E)", "こま配置モードへ戻る(&R)", "-", "プログラムの終了(&E)\tCtrl+Q"}));
+    EXPECT_EQ(shown(menus[1]->actions()),
+              list({"先攻でゲームを開始(&B)", "後攻でゲームを開始(&A)", "-", "最後に動いたこまのマーキング ・・・(&1)",
+                    "最後に動いたこまのマーキング ・・・(&2)", "最後に動いたこまのマーキング ・・・(&3)", "-", "投了",
+                    "プログラムの終了(&E)\tCtrl+Q", "-", "ヒント(&H)\tH"}));
+    EXPECT_EQ(shown(menus[2]->actions()),
+              list({"こま定義ファイルの参照", "再起動しないで変更を適用", "-", "勝敗表の表示",
+                    "メッセージボックスの表示", "ログウィンドウの表示", "バージョン情報", "-", "表示倍率(&S)",
+                    "遊び方とこまの一覧(&H)\tF1", "強さ(&D)"}));
+
+    // Opening the settings menu lists the sets; the one in use is checked.
+    emit menus[2]->aboutToShow();
+    QMenu* sets = menus[2]->actions().value(0)->menu();
+    ASSERT_NE(sets, nullptr);
+    EXPECT_EQ(shown(sets->actions()), list({"a.inf", "North && South", "-", "easy2.ini"}));
+    QStringList checked;
+    for (QAction* a : sets->actions())
+        if (a->isChecked()) checked << a->text();
+    EXPECT_EQ(checked, list({"easy2.ini"}));
+    sets->actions().value(0)->trigger(); // a.inf: five columns
+    EXPECT_EQ(game.MaxX, 5);
+    EXPECT_EQ(game.KomaData, "a.inf");
+    window.close();
 }
 
 // The log and the hand stand one above the other beside the board. A board shorter than
@@ -369,6 +417,43 @@ TEST(Window, TheDisplayScaleMagnifiesWhatIsShownAndMapsThePointerBack) {
     EXPECT_NE(saved.find("Scale=200\r\n"), std::string::npos);
 }
 
+// A window that grows with the display scale moves back inside the screen's free area,
+// as far as it fits: its top-left corner never leaves it.
+TEST(Window, AWindowGrownByTheScaleStaysOnTheScreen) {
+    const testing::TempFolder tmp("tv-window");
+    const fs::path dir = tmp.path();
+    writeProgramFolder(dir);
+    std::ofstream(dir / "t.INI", std::ios::binary) << "[Taravelle]\r\nScale=100\r\n";
+    Game game;
+    frmMain window(game);
+    ASSERT_NO_FATAL_FAILURE(openOn(game, window, dir));
+    const QRect free = window.screen()->availableGeometry();
+    auto pick = [&](int scale) {
+        for (const auto& [index, item] : game.menus.MenuScale)
+            if (item.caption == std::to_string(scale) + "%") menuClick(game, window, "MenuScale", index);
+        window.syncView();
+        QCoreApplication::processEvents();
+    };
+    for (int scale : {150, 200, 300}) {
+        SCOPED_TRACE(scale);
+        pick(100);
+        // Pushed against the bottom right corner at 100 %.
+        window.move(free.right() + 1 - window.frameGeometry().width(),
+                    free.bottom() + 1 - window.frameGeometry().height());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(free.contains(window.frameGeometry()));
+        const QPoint before = window.frameGeometry().topLeft();
+        pick(scale);
+        ASSERT_EQ(window.scaleInUse(), scale);
+        const QRect frame = window.frameGeometry();
+        EXPECT_GT(frame.width(), 0);
+        EXPECT_LT(frame.left(), before.x());
+        EXPECT_EQ(frame.left(), std::max(free.left(), free.right() + 1 - frame.width()));
+        EXPECT_EQ(frame.top(), std::max(free.top(), free.bottom() + 1 - frame.height()));
+    }
+    window.close();
+}
+
 // The tooltip a picture box shows for a resting pointer at this point, or "" for none.
 // A tooltip fades out a moment after it is asked to go; the last one is let go first.
 QString tooltipAt(PictureBox* box, QPoint at) {
@@ -454,8 +539,9 @@ TEST(Window, TheHelpShowsHowToPlayAndThePiecesOfTheSetInUse) {
     window.close();
 }
 
-// Under its table the standings window says what the symbols mean.
-TEST(Window, TheStandingsWindowHasALegendUnderItsTable) {
+// The standings window keeps its size, 639 x 272, with nothing under its table; what its
+// symbols mean is its tooltip.
+TEST(Window, TheStandingsWindowKeepsItsSizeAndSaysWhatItsSymbolsMeanInATooltip) {
     const testing::TempFolder tmp("tv-window");
     const fs::path dir = tmp.path();
     writeProgramFolder(dir);
@@ -469,16 +555,17 @@ TEST(Window, TheStandingsWindowHasALegendUnderItsTable) {
     menuClick(game, window, "MenuConf", ConfEntry::Standings);
     ASSERT_NE(window.standingsWindow(), nullptr);
 
-    // The header and one class take two lines of 19 pixels; anything drawn below them is
-    // the legend.
+    EXPECT_EQ(window.standingsWindow()->size(), QSize(639, 272));
+    // The header and one class take two lines of 19 pixels, and nothing is drawn below.
     const QImage& img = window.standingsWindow()->picture();
     const QRgb background = img.pixel(img.width() - 1, img.height() - 1);
-    int inkBelow = 0, lastInkRow = 0;
-    for (int y = 2 * 19 + 2; y < img.height(); ++y)
+    int inkAbove = 0, inkBelow = 0;
+    for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (img.pixel(x, y) != background) ++inkBelow, lastInkRow = y;
-    EXPECT_GT(inkBelow, 0);
-    EXPECT_LT(lastInkRow, 2 * 19 + 30);
+            if (img.pixel(x, y) != background) ++(y < 2 * 19 + 2 ? inkAbove : inkBelow);
+    EXPECT_GT(inkAbove, 0);
+    EXPECT_EQ(inkBelow, 0);
+    EXPECT_EQ(window.standingsWindow()->toolTip().toStdString(), standingsLegendLine(game));
     window.close();
 }
 

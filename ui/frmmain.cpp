@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -41,53 +42,35 @@ QString toDisplay(const std::string& text) {
     return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-// How the window shows an entry's caption: with an access key for every entry that has
-// none of its own, the placement menu's repeated (R) and (E) given free letters so each
-// letter opens one entry, and the shortcut beside the exit entries. The captions of the
-// menu model stay as they are.
+// How the window shows an entry's caption: as the menu model has it, with the shortcut
+// beside the entries that have one. Our own entries carry an access key of their own.
 QString shownCaption(const std::string& array, int index, const std::string& caption) {
     struct Extra {
         const char* array;
         int index;
-        const char* replaced; // the access key it replaces, or nullptr to append
-        const char* key;
+        const char* added; // put after the caption
     };
     static const Extra extras[] = {
-        {"MenuFile", FileEntry::LoadPlacement, nullptr, "(&L)"},
-        {"MenuFile", FileEntry::SavePlacement, nullptr, "(&S)"},
-        {"MenuFile", FileEntry::BackToPlacement, "(&R)", "(&B)"},
-        {"MenuFile", FileEntry::Exit, "(&E)", "(&Q)\tCtrl+Q"},
-        {"MenuConn", ConnEntry::Resign, nullptr, "(&T)"},
-        {"MenuConn", ConnEntry::Exit, "(&E)", "(&E)\tCtrl+Q"},
-        {"MenuConf", ConfEntry::DefinitionFiles, nullptr, "(&F)"},
-        {"MenuConf", ConfEntry::ApplyNow, nullptr, "(&A)"},
-        {"MenuConf", ConfEntry::Standings, nullptr, "(&W)"},
-        {"MenuConf", ConfEntry::MessageBoxes, nullptr, "(&M)"},
-        {"MenuConf", ConfEntry::Log, nullptr, "(&L)"},
-        {"MenuConf", ConfEntry::Version, nullptr, "(&V)"},
-        {"MenuConf", ConfEntry::Scale, nullptr, "(&S)"},
-        {"MenuConf", ConfEntry::Help, nullptr, "(&H)\tF1"},
-        {"MenuConf", ConfEntry::Strength, nullptr, "(&D)"},
-        {"MenuConn", ConnEntry::Hint, nullptr, "(&H)\tH"},
-        {"MenuMain", MainEntry::SwitchMode, nullptr, "(&M)"},
+        {"MenuFile", FileEntry::Exit, "\tCtrl+Q"}, {"MenuConn", ConnEntry::Exit, "\tCtrl+Q"},
+        {"MenuConf", ConfEntry::Scale, "(&S)"},    {"MenuConf", ConfEntry::Help, "(&H)\tF1"},
+        {"MenuConf", ConfEntry::Strength, "(&D)"}, {"MenuConn", ConnEntry::Hint, "(&H)\tH"},
     };
     std::string shown = caption;
-    for (const Extra& e : extras) {
-        if (array != e.array || index != e.index) continue;
-        const std::size_t at = e.replaced ? shown.rfind(e.replaced) : std::string::npos;
-        if (e.replaced && at != std::string::npos)
-            shown.replace(at, std::string(e.replaced).size(), e.key);
-        else if (!e.replaced)
-            shown = (shown.size() > 0 && shown.back() == ' ' ? shown.substr(0, shown.size() - 1) : shown) + e.key;
-    }
+    for (const Extra& e : extras)
+        if (array == e.array && index == e.index) shown += e.added;
     return QString::fromStdString(shown);
 }
 
-// A definition-file entry shows its set's name from the file, after an access key of its
-// number (1 to 9); an ampersand in the name is shown as it is.
+// A choice of one of our own submenus shows its access key, its number (1 to 9).
 QString numberedCaption(int number, const std::string& caption) {
     QString name = QString::fromStdString(caption).replace('&', QStringLiteral("&&"));
     return number <= 9 ? QStringLiteral("&%1 ").arg(number) + name : name;
+}
+
+// A definition set's entry shows the set's name as the file gives it; an ampersand in the
+// name is shown as it is, not taken for an access key.
+QString setCaption(const std::string& caption) {
+    return QString::fromStdString(caption).replace('&', QStringLiteral("&&"));
 }
 
 // Placement files are offered first; every file stays one choice away.
@@ -234,21 +217,18 @@ void frmMain::syncMenus() {
     apply("MenuStrength", game_.menus.MenuStrength);
 
     // The definition-file submenu is rebuilt from the model whenever its entries change.
-    if (infMenu_ != nullptr && static_cast<std::size_t>(infMenu_->actions().size()) != game_.menus.MenuInf.size()) {
+    if (infMenu_ != nullptr && shownInf_ != game_.menus.MenuInf) {
+        shownInf_ = game_.menus.MenuInf;
         infMenu_->clear();
-        for (const auto& [index, item] : game_.menus.MenuInf) {
-            QAction* a = infMenu_->addAction(QString::fromStdString(item.caption));
-            connect(a, &QAction::triggered, this, [this, i = index] { menuClicked("MenuInf", i); });
-        }
-    }
-    if (infMenu_ != nullptr) {
-        int i = 0;
-        for (const auto& [index, item] : game_.menus.MenuInf) {
-            QAction* a = infMenu_->actions().value(i++);
-            if (a == nullptr) continue;
-            a->setText(numberedCaption(i, item.caption));
+        for (const auto& [index, item] : shownInf_) {
+            if (item.caption == text::Separator) {
+                infMenu_->addSeparator();
+                continue;
+            }
+            QAction* a = infMenu_->addAction(setCaption(item.caption));
             a->setCheckable(true);
             a->setChecked(item.checked);
+            connect(a, &QAction::triggered, this, [this, i = index] { menuClicked("MenuInf", i); });
         }
     }
 }
@@ -273,6 +253,23 @@ void frmMain::applyLayout() {
     centralWidget()->setFixedSize(scaledRect(QRect(0, 0, l.width - Layout::frameWidth, l.clientHeight), zoom()).size());
     syncView();
     setFixedSize(sizeHint());
+    keepOnScreen();
+}
+
+void frmMain::keepOnScreen() {
+    QScreen* shownOn = screen();
+    if (!isVisible() || shownOn == nullptr) return;
+    // A window that has grown past the screen's free area moves back into it, its top-left
+    // corner last of all, so that the caption and the menus stay within reach.
+    const QRect free = shownOn->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize outer =
+        size().grownBy(QMargins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                                frame.right() - geometry().right(), frame.bottom() - geometry().bottom()));
+    QPoint corner = frame.topLeft();
+    corner.setX(std::max(free.left(), std::min(corner.x(), free.left() + free.width() - outer.width())));
+    corner.setY(std::max(free.top(), std::min(corner.y(), free.top() + free.height() - outer.height())));
+    if (corner != frame.topLeft()) move(corner);
 }
 
 void frmMain::WriteWL(std::int32_t code) {

@@ -24,9 +24,6 @@ class QPlainTextEdit;
 
 namespace tv {
 
-// The longest the window lets the search engine think for one move or one hint.
-inline constexpr double EngineWallMillis = 1000;
-
 class frmMain : public QMainWindow, public Frontend {
   public:
     explicit frmMain(Game& game, QWidget* parent = nullptr);
@@ -73,6 +70,8 @@ class frmMain : public QMainWindow, public Frontend {
 
   private:
     void buildMenus();
+    // Moves the window back inside the screen's free area when it no longer fits there.
+    void keepOnScreen();
     void syncMenus();
     void menuClicked(const std::string& array, int index);
     void tmrMain_Timer();
@@ -89,6 +88,7 @@ class frmMain : public QMainWindow, public Frontend {
     QTimer tmrThink_;
     std::map<std::pair<std::string, int>, QAction*> actions_;
     QMenu* infMenu_ = nullptr;
+    MenuArray shownInf_;   // the definition-file entries the submenu was last built from
     frmWL* wl_ = nullptr;  // created when first shown, deleted when the player closes it
     Layout applied_;       // the layout the widgets were last sized for
     std::string shownLog_; // the log text the log pane shows

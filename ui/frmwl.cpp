@@ -9,9 +9,6 @@ namespace tv {
 
 namespace {
 
-constexpr int LegendPixels = 13;
-constexpr int LegendStep = LegendPixels + 8; // from the table's last line to the legend's
-
 QFont standingsFont() {
     // A fixed-pitch Japanese face, so names and symbols of equal width line up in columns.
     QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
@@ -24,14 +21,14 @@ QFont standingsFont() {
 
 frmWL::frmWL(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QString::fromUtf8(text::StandingsCaption));
-    // Thirteen classes, their header and the legend line under them.
-    resize(639, 272 + LegendStep);
+    // Thirteen classes and their header.
+    resize(639, 272);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void frmWL::drawLines(const std::vector<StandingsLine>& lines, const std::string& legend) {
     lines_ = lines;
-    legend_ = legend;
+    setToolTip(QString::fromStdString(legend));
     redraw();
 }
 
@@ -51,12 +48,6 @@ void frmWL::redraw() {
         p.drawText(2, y, QString::fromStdString(line.text));
         y += step;
     }
-    // The legend in a smaller face, so the five symbols and their words fit the width.
-    QFont small = font;
-    small.setPixelSize(LegendPixels);
-    p.setFont(small);
-    p.setPen(QColor(0, 0, 0));
-    p.drawText(2, y - step + LegendStep, QString::fromStdString(legend_));
     update();
 }
 

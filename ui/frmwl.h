@@ -1,7 +1,7 @@
 // The standings window: the outcome table as lines of text in a fixed-pitch face, the
-// row of the class being looked at in red, and under it one line saying what its
-// symbols mean. What it shows is decided by the game
-// (standingsRedraw); this window only keeps the picture and paints it.
+// row of the class being looked at in red; what its symbols mean is its tooltip. What it
+// shows is decided by the game (standingsRedraw); this window only keeps the picture and
+// paints it.
 #pragma once
 
 #include "game/standings.h"
@@ -19,8 +19,8 @@ class frmWL : public QWidget {
   public:
     explicit frmWL(QWidget* owner);
 
-    // Clears the picture and writes the lines from the top left corner, the legend
-    // under them.
+    // Clears the picture and writes the lines from the top left corner; the legend, what
+    // the symbols mean, becomes the window's tooltip.
     void drawLines(const std::vector<StandingsLine>& lines, const std::string& legend);
 
     // Called when the player closes the window with its close box.
@@ -37,7 +37,6 @@ class frmWL : public QWidget {
     void redraw();
     QImage picture_;
     std::vector<StandingsLine> lines_;
-    std::string legend_;
 };
 
 } // namespace tv
