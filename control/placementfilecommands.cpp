@@ -40,6 +40,8 @@ std::optional<PlacementProblem> applyPlacement(Game& game, std::string_view byte
     game.Selecting = false;
     ClearMoveMap(game);
     game.PlacementMode = !hasComputerPieces;
+    // Placement is the player's to finish, whoever was to move when the file was loaded.
+    if (game.PlacementMode) game.PlayerTurn = true;
     // A resumed game begins where the file left it; what happened before is not known.
     game.History.clear();
     if (hasComputerPieces)

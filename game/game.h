@@ -222,6 +222,14 @@ struct Game : KomaDefinition {
     // The player's next click, by pointer, keys or stick, ends a hint shown or searched.
     void dropHint() { HintWanted = HintShown = false; }
 
+    // Switches the opponent's timer. While the computer thinks no placement file may be
+    // loaded: the board would change under its feet, and a file of the player's pieces
+    // alone would hand the placement to a side that never places.
+    void setComputerThinking(bool thinking) {
+        tmrThinkEnabled = thinking;
+        menus.MenuFile[FileEntry::LoadPlacement].enabled = !thinking;
+    }
+
     // Turns every piece on the playing cells over to the other side; applied in pairs.
     void SwapSides();
 

@@ -33,7 +33,7 @@ void tmrMain_Timer(Game& game, Frontend& frontend) {
     } else {
         animateBanner(game, frontend);
     }
-    game.tmrThinkEnabled = !game.PlayerTurn;
+    game.setComputerThinking(!game.PlayerTurn);
     game.menus.MenuMain[MainEntry::EasyStart].enabled = game.PlacementMode;
     game.menus.MenuMain[MainEntry::EasyResign].enabled = !game.PlacementMode;
     game.menus.MenuMain[MainEntry::EasyStandings].enabled = !game.menus.MenuConf[ConfEntry::Standings].checked;

@@ -20,7 +20,7 @@ namespace {
 // and the main timer switches this one on again for a fresh cycle.
 void endThinking(Game& game) {
     game.ThinkPhase = PhaseClear;
-    game.tmrThinkEnabled = false;
+    game.setComputerThinking(false);
     game.FruitlessCycles = 0;
 }
 

@@ -4,6 +4,7 @@
 #include "data/placementfile.h"
 #include "game/placement.h"
 #include "game/texts.h"
+#include "game/turnloop.h"
 #include "support/fixtures.h"
 #include "support/scriptedfrontend.h"
 #include "support/tempfolder.h"
@@ -178,6 +179,42 @@ TEST_F(PlacementFile, SavedDuringAGameResumesPlay) {
     EXPECT_TRUE(h.PlacementMode);
     EXPECT_TRUE(h.menus.MenuConn[0].enabled);
     EXPECT_TRUE(h.menus.MenuConn[1].enabled);
+}
+
+// No file can be loaded while the computer thinks, and a load that returns to placement
+// gives it to the player whoever was to move: the game never waits on a side that cannot
+// act.
+TEST_F(PlacementFile, NoLoadWhileTheComputerThinksAndPlacementIsThePlayersToFinish) {
+    Game g = board11({{2, 9, 1}, {4, 2, 129}});
+    g.PlacementMode = false;
+    g.PlayerTurn = false;
+    tmrMain_Timer(g, fe);
+    EXPECT_TRUE(g.tmrThinkEnabled);
+    EXPECT_FALSE(g.menus.clickable("MenuFile", FileEntry::LoadPlacement));
+    EXPECT_TRUE(g.menus.clickable("MenuFile", FileEntry::SavePlacement));
+    save(g, path("game.pvd"));
+
+    // Loaded on the computer's turn before its timer starts: a file of the player's pieces
+    // alone goes back to placement with the player to act, and the computer stays idle.
+    Game p = board11({{1, 11, 1}});
+    save(p, path("place.pvd"));
+    Game h = board11({{3, 9, 1}, {5, 2, 129}});
+    h.PlacementMode = false;
+    h.PlayerTurn = false;
+    load(h, path("place.pvd"));
+    EXPECT_TRUE(h.PlacementMode);
+    EXPECT_TRUE(h.PlayerTurn);
+    tmrMain_Timer(h, fe);
+    EXPECT_FALSE(h.tmrThinkEnabled);
+    EXPECT_TRUE(h.menus.clickable("MenuFile", FileEntry::LoadPlacement));
+
+    // A game's file resumes the game as it stands: the computer's turn stays its own.
+    h.PlayerTurn = false;
+    h.PlacementMode = false;
+    load(h, path("game.pvd"));
+    EXPECT_FALSE(h.PlacementMode);
+    EXPECT_FALSE(h.PlayerTurn);
+    EXPECT_TRUE(fe.messages().empty());
 }
 
 TEST(PlacementBytes, SurplusPiecesAreDroppedInFileOrder) {

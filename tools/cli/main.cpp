@@ -32,7 +32,12 @@ struct Options {
     std::string dir;
     std::uint32_t seed = 1;
     std::string settings;
+    double engineMillis = tv::EngineWallMillis; // the cap on each search of the engine; 0: none
 };
+
+// The most main-timer ticks one `tick` command runs: 100,000 ticks are close to three
+// hours of the window's time.
+constexpr int MaxTickCount = 100000;
 
 int fail(int lineNo, const char* what) {
     std::fprintf(stderr, "taravelle-cli: line %d: %s\n", lineNo, what);
@@ -52,6 +57,15 @@ std::optional<std::uint32_t> parseSeed(const std::string& text) {
     return static_cast<std::uint32_t>(value);
 }
 
+// A whole number from 0 to max, in decimal digits only.
+std::optional<int> parseCount(const std::string& text, int max) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int value = std::stoi(text);
+    if (value > max) return std::nullopt;
+    return value;
+}
+
 // A magnification for `png`: a plain decimal number from 0.01 to 8, as whole percent.
 std::optional<int> parseScale(const std::string& word) {
     if (word.empty() || word.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
@@ -64,7 +78,8 @@ std::optional<int> parseScale(const std::string& word) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: taravelle-cli [--dir DIR] [--seed N] [SETTINGS_PATH] < commands\n");
+    std::fprintf(stderr,
+                 "usage: taravelle-cli [--dir DIR] [--seed N] [--engine-millis N] [SETTINGS_PATH] < commands\n");
     return 2;
 }
 
@@ -93,6 +108,15 @@ int main(int argc, char** argv) {
                 return 2;
             }
             opt.seed = *seed;
+        } else if (a == "--engine-millis" && i + 1 < argc) {
+            std::optional<int> millis = parseCount(argv[++i], 3600000);
+            if (!millis) {
+                std::fprintf(stderr,
+                             "taravelle-cli: --engine-millis expects a whole number from 0 to 3600000, not \"%s\"\n",
+                             argv[i]);
+                return 2;
+            }
+            opt.engineMillis = *millis;
         } else if (a.rfind("--", 0) == 0) {
             return usage();
         } else {
@@ -103,13 +127,14 @@ int main(int argc, char** argv) {
     tv::Game game;
     tv::HeadlessFrontend frontend(game);
     tv::EngineHost host(false); // the engine searches within the command that needs it
+    // As long as the window lets it think, unless asked otherwise.
+    host.computerBudget.wallMillis = opt.engineMillis;
+    host.hintBudget.wallMillis = opt.engineMillis;
     frontend.onBox = [](const tv::BoxRecord& b) { std::cout << boxJson(b) << std::endl; };
     tv::StartupOptions startup{opt.dir, "taravelle", opt.settings, opt.seed};
     tv::readUserFolders(startup);
-    if (!tv::Form_Load(game, frontend, startup)) {
-        std::fprintf(stderr, "taravelle-cli: start-up failed\n");
-        return 1;
-    }
+    // As the window does, the driver starts on the defaults when no definition set loads.
+    tv::Form_Load(game, frontend, startup);
     frontend.WriteBan(); // the window shows the board once before it starts ticking
 
     std::string line;
@@ -173,7 +198,11 @@ int main(int argc, char** argv) {
             }
         } else if (cmd == "tick") {
             int n = 1;
-            in >> n;
+            if (std::string word; in >> word) {
+                std::optional<int> count = parseCount(word, MaxTickCount);
+                if (!count) return fail(lineNo, "expects a count of ticks from 0 to 100000");
+                n = *count;
+            }
             for (int i = 0; i < n; ++i) {
                 tv::tmrMain_Timer(game, frontend);
                 host.hintTick(game, frontend);
