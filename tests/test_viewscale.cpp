@@ -1,4 +1,5 @@
 // The display scale: the scale that follows the screen, and the setting's words.
+#include "game/menus.h"
 #include "game/viewscale.h"
 
 #include <gtest/gtest.h>
