@@ -40,8 +40,8 @@ TEST(ViewScale, SettingWordsAndMenuEntries) {
     EXPECT_EQ(scaleWord(150), "150");
     for (const char* bad : {"", "Auto", "120", "200%", " 200", "2"})
         EXPECT_EQ(parseScaleWord(bad), std::nullopt) << bad;
-    EXPECT_EQ(scaleOfEntry(0), AutoScale);
-    EXPECT_EQ(scaleOfEntry(1), 100);
+    EXPECT_EQ(scaleOfEntry(ScaleEntry::Auto), AutoScale);
+    EXPECT_EQ(scaleOfEntry(ScaleEntry::First), 100);
     EXPECT_EQ(scaleOfEntry(4), 300);
     EXPECT_EQ(scaleOfEntry(5), std::nullopt);
     EXPECT_EQ(scaleOfEntry(-1), std::nullopt);
