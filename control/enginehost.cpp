@@ -2,8 +2,8 @@
 
 #include "game/battle.h"
 #include "game/gameend.h"
+#include "game/handlerguard.h"
 #include "game/movement.h"
-#include "game/turnloop.h"
 #include "opponent/think.h"
 
 #include <algorithm>

@@ -1,9 +1,10 @@
 // The search engine: chooses a move for one side from what that side may know.
 //
-// A caller takes the side's view of a running game (viewOf), which holds nothing of the
-// other side's classes beyond what the board shows (aircraft or ship), and asks for a
-// move (chooseMove). The search is a pure function of its arguments: it touches no
-// global state, so it may run on any thread with its own copy of the view.
+// A caller takes the side's view of a running game (viewOf, in engine/view.h), which
+// holds nothing of the other side's classes beyond what the board shows (aircraft or
+// ship), and asks for a move (chooseMove). The search is a pure function of its
+// arguments: it touches no global state, so it may run on any thread with its own copy of
+// the view.
 #pragma once
 
 #include "engine/view.h"
@@ -27,17 +28,10 @@ struct Decision {
     double micros = 0; // time the search took
 };
 
-// The side's view of the game in play (PlacementMode false).
-View viewOf(const Game& game, Side side);
-
 // The move the engine plays for view.side. The same view, budget and seed give the same
 // move whenever neither the wall cap nor `stop` cut the search short.
 Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed,
                     const std::atomic<bool>* stop = nullptr);
-
-// A seed for the search that depends only on the game's number, how many moves it has
-// seen and the salt.
-std::uint64_t seedFor(const Game& game, std::uint64_t salt = 0);
 
 // The playouts a zero budget stands for.
 inline constexpr int DefaultPlayouts = 1000;

@@ -1,4 +1,4 @@
-#include "engine/engine.h"
+#include "engine/view.h"
 
 namespace tv::engine {
 

@@ -36,4 +36,11 @@ struct View {
 // The code of a cell as `side` sees it.
 KomaCode filtered(const std::vector<KomaInfo>& classes, KomaCode code, Side side);
 
+// The side's view of the game in play (PlacementMode false).
+View viewOf(const Game& game, Side side);
+
+// A seed for the search that depends only on the game's number, how many moves it has
+// seen and the salt.
+std::uint64_t seedFor(const Game& game, std::uint64_t salt = 0);
+
 } // namespace tv::engine

@@ -1,9 +1,9 @@
 #include "input.h"
 
 #include "battle.h"
+#include "handlerguard.h"
 #include "movement.h"
 #include "texts.h"
-#include "turnloop.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,9 +1,9 @@
 #include "joystick.h"
 
 #include "battle.h"
+#include "handlerguard.h"
 #include "movement.h"
 #include "texts.h"
-#include "turnloop.h"
 
 #include <algorithm>
 #include <cstdint>

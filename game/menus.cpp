@@ -80,6 +80,17 @@ bool Menus::clickable(const std::string& array, int index) const {
     return false;
 }
 
+std::optional<int> scaleOfEntry(int entry) {
+    if (entry == ScaleEntry::Auto) return AutoScale;
+    if (entry >= ScaleEntry::First && entry < ScaleEntry::First + static_cast<int>(OfferedScales.size()))
+        return OfferedScales[static_cast<std::size_t>(entry - ScaleEntry::First)];
+    return std::nullopt;
+}
+
+void checkScaleEntry(Menus& menus, int setting) {
+    for (auto& [entry, item] : menus.MenuScale) item.checked = scaleOfEntry(entry) == setting;
+}
+
 void checkStrengthEntry(Menus& menus, int strength) {
     for (auto& [index, item] : menus.MenuStrength) item.checked = index == strength;
 }

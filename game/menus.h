@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace tv {
@@ -90,11 +91,18 @@ struct Menus {
     bool operator==(const Menus&) const = default;
 };
 
-// Shows the simple menu set (true) or the full one (false); the choice is remembered in
-// EasySelect, which the caller keeps.
+// The display scale setting of an entry of the scale submenu: 0 is "auto", then one per
+// offered scale. An index outside them gives nullopt.
+std::optional<int> scaleOfEntry(int entry);
+
+// Checks the scale submenu's entry of this setting and no other.
+void checkScaleEntry(Menus& menus, int setting);
+
 // Puts the check mark of the strength submenu on the entry of this strength.
 void checkStrengthEntry(Menus& menus, int strength);
 
+// Shows the simple menu set (true) or the full one (false); the choice is remembered in
+// EasySelect, which the caller keeps.
 void showMenuSet(Menus& menus, bool easy);
 
 } // namespace tv

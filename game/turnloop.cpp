@@ -1,5 +1,6 @@
 #include "turnloop.h"
 
+#include "handlerguard.h"
 #include "joystick.h"
 
 namespace tv {

@@ -1,7 +1,5 @@
 #include "viewscale.h"
 
-#include "menus.h"
-
 #include <cmath>
 
 namespace tv {
@@ -26,17 +24,6 @@ std::optional<int> parseScaleWord(std::string_view word) {
     for (int s : OfferedScales)
         if (word == std::to_string(s)) return s;
     return std::nullopt;
-}
-
-std::optional<int> scaleOfEntry(int entry) {
-    if (entry == ScaleEntry::Auto) return AutoScale;
-    if (entry >= ScaleEntry::First && entry < ScaleEntry::First + static_cast<int>(OfferedScales.size()))
-        return OfferedScales[static_cast<std::size_t>(entry - ScaleEntry::First)];
-    return std::nullopt;
-}
-
-void checkScaleEntry(Menus& menus, int setting) {
-    for (auto& [entry, item] : menus.MenuScale) item.checked = scaleOfEntry(entry) == setting;
 }
 
 } // namespace tv

@@ -11,8 +11,6 @@
 
 namespace tv {
 
-struct Menus;
-
 // The scales the settings menu offers, in percent, in the order of its entries after
 // "auto".
 inline constexpr std::array<int, 4> OfferedScales{100, 150, 200, 300};
@@ -31,12 +29,5 @@ int scaleInUse(int setting, double devicePixelRatio);
 // word that is no setting.
 std::string scaleWord(int setting);
 std::optional<int> parseScaleWord(std::string_view word);
-
-// The entries of the scale submenu: 0 is "auto", then one per offered scale. An index
-// outside them gives nullopt.
-std::optional<int> scaleOfEntry(int entry);
-
-// Checks the scale submenu's entry of this setting and no other.
-void checkScaleEntry(Menus& menus, int setting);
 
 } // namespace tv

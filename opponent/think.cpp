@@ -4,8 +4,8 @@
 
 #include "game/battle.h"
 #include "game/gameend.h"
+#include "game/handlerguard.h"
 #include "game/movement.h"
-#include "game/turnloop.h"
 #include "thinkshared.h"
 
 #include <algorithm>

@@ -299,7 +299,7 @@ TEST(MoveKoma, HandPlacementClosesTheGapAndTheLastPieceClosesTheHand) {
     EXPECT_EQ(g.BanKoma(2, 6), 3);
     EXPECT_EQ(g.BanKoma(3, 6), 1);
     EXPECT_FALSE(g.OkiKomaVisible);
-    EXPECT_TRUE(g.menus.MenuConn[0].enabled);
+    EXPECT_TRUE(g.menus.MenuConn[ConnEntry::StartFirst].enabled);
     EXPECT_EQ(g.txtMsgHeight, g.YSize * g.MaxY);
 }
 
@@ -345,18 +345,18 @@ TEST(MoveKoma, MarkersFollowStayOrDrop) {
         g.BanKoma(2, 3) = c.defender;
         g.MarkOn[2] = true;
         g.MarkX[2] = 2, g.MarkY[2] = c.markOnSource ? 4 : 3;
-        g.menus.MenuConn[4].checked = true;
+        g.menus.MenuConn[ConnEntry::Marker2].checked = true;
         // Marker 3 is off on the same cell, with a stale check: both left alone.
         g.MarkX[3] = g.MarkX[2], g.MarkY[3] = g.MarkY[2];
-        g.menus.MenuConn[5].checked = true;
+        g.menus.MenuConn[ConnEntry::Marker3].checked = true;
         aim(g, 2, 4, 2, 3);
         MoveKoma(g, fe, true);
         EXPECT_EQ(g.MarkOn[2], c.on);
-        EXPECT_EQ(g.menus.MenuConn[4].checked, c.on);
+        EXPECT_EQ(g.menus.MenuConn[ConnEntry::Marker2].checked, c.on);
         EXPECT_EQ(g.MarkX[2], c.x);
         EXPECT_EQ(g.MarkY[2], c.y);
         EXPECT_FALSE(g.MarkOn[3]);
-        EXPECT_TRUE(g.menus.MenuConn[5].checked);
+        EXPECT_TRUE(g.menus.MenuConn[ConnEntry::Marker3].checked);
     }
 }
 

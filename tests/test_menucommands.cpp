@@ -41,11 +41,11 @@ TEST(MenuCommands, SwitchingBetweenTheTwoMenuSets) {
     Game g = board();
     ScriptedFrontend fe;
     EXPECT_EQ(visibleTopLevel(g).size(), 7u);
-    menuClick(g, fe, "MenuMain", 20);
+    menuClick(g, fe, "MenuMain", MainEntry::SwitchMode);
     EXPECT_TRUE(g.EasySelect);
     EXPECT_EQ(visibleTopLevel(g),
               (std::vector<std::string>{"ゲーム開始(&S)", "投了する(&T)", "勝敗表を表示する(&D)", "ゲームモード切替"}));
-    menuClick(g, fe, "MenuMain", 20);
+    menuClick(g, fe, "MenuMain", MainEntry::SwitchMode);
     EXPECT_FALSE(g.EasySelect);
     EXPECT_EQ(visibleTopLevel(g),
               (std::vector<std::string>{"こま配置(&K)", "ｹﾞｰﾑ(&G)", "設定(&C)", "ゲームモード切替"}));
@@ -61,28 +61,38 @@ TEST(MenuCommands, OnlyEntriesAPlayerCouldClickAreClickable) {
         bool clickable;
     };
     const Case full[] = {
-        {"MenuFile", 7, true},   {"MenuConn", 0, false},  // disabled until the hand is closed
-        {"MenuConn", 8, true},   {"MenuConn", 2, false},  // a separator
-        {"MenuConn", 6, false},  {"MenuMain", 15, false}, // no such entry; hidden in the full set
-        {"MenuMain", 9, true},   {"MenuConf", 0, false},  // the definition submenu is opened, not clicked
-        {"MenuInf", 1, true},    {"MenuInf", 2, false},   {"MenuNone", 0, false},  {"MenuConf", 9, false},
-        {"MenuConf", 10, false}, // a separator; the scale submenu is opened
-        {"MenuScale", 0, true},  {"MenuScale", 4, true},  {"MenuScale", 5, false}, {"MenuConf", 11, true},
+        {"MenuFile", FileEntry::RandomPlace, true},
+        {"MenuConn", ConnEntry::StartFirst, false}, // disabled until the hand is closed
+        {"MenuConn", ConnEntry::Resign, true},
+        {"MenuConn", 2, false},                    // a separator
+        {"MenuConn", 6, false},                    // no such entry
+        {"MenuMain", MainEntry::EasyStart, false}, // hidden in the full set
+        {"MenuMain", MainEntry::Settings, true},
+        {"MenuConf", ConfEntry::DefinitionFiles, false}, // the definition submenu is opened, not clicked
+        {"MenuInf", 1, true},
+        {"MenuInf", 2, false},                 // no such entry
+        {"MenuNone", 0, false},                // no such array
+        {"MenuConf", 9, false},                // a separator
+        {"MenuConf", ConfEntry::Scale, false}, // the scale submenu is opened
+        {"MenuScale", ScaleEntry::Auto, true},
+        {"MenuScale", 4, true},  // the last scale, 300 %
+        {"MenuScale", 5, false}, // no such entry
+        {"MenuConf", ConfEntry::Help, true},
     };
     for (const Case& c : full)
         EXPECT_EQ(m.clickable(c.array, c.index), c.clickable) << c.array << "(" << c.index << ")";
 
     // In the simple set the full menus and everything under them are out of reach.
     showMenuSet(m, true);
-    EXPECT_TRUE(m.clickable("MenuMain", 15));
-    EXPECT_FALSE(m.clickable("MenuFile", 7));
+    EXPECT_TRUE(m.clickable("MenuMain", MainEntry::EasyStart));
+    EXPECT_FALSE(m.clickable("MenuFile", FileEntry::RandomPlace));
     EXPECT_FALSE(m.clickable("MenuInf", 0));
-    EXPECT_FALSE(m.clickable("MenuScale", 0));
+    EXPECT_FALSE(m.clickable("MenuScale", ScaleEntry::Auto));
     showMenuSet(m, false);
-    m.MenuMain[9].enabled = false;
-    EXPECT_FALSE(m.clickable("MenuConf", 4));
+    m.MenuMain[MainEntry::Settings].enabled = false;
+    EXPECT_FALSE(m.clickable("MenuConf", ConfEntry::MessageBoxes));
     EXPECT_FALSE(m.clickable("MenuInf", 0));
-    EXPECT_FALSE(m.clickable("MenuScale", 1));
+    EXPECT_FALSE(m.clickable("MenuScale", ScaleEntry::First));
 }
 
 TEST(MenuCommands, TheScaleSubmenuChoosesOneScaleAndChecksItAlone) {
@@ -96,7 +106,7 @@ TEST(MenuCommands, TheScaleSubmenuChoosesOneScaleAndChecksItAlone) {
             if (item.checked) v.push_back(entry);
         return v;
     };
-    EXPECT_EQ(checkedEntries(), std::vector<int>{0});
+    EXPECT_EQ(checkedEntries(), std::vector<int>{ScaleEntry::Auto});
     const std::vector<std::string> captions = {"自動", "100%", "150%", "200%", "300%"};
     for (int entry = 0; entry < 5; ++entry)
         EXPECT_EQ(g.menus.MenuScale[entry].caption, captions[static_cast<std::size_t>(entry)]);
@@ -109,7 +119,7 @@ TEST(MenuCommands, TheScaleSubmenuChoosesOneScaleAndChecksItAlone) {
     }
     menuClick(g, fe, "MenuScale", 7); // no such entry: nothing changes
     EXPECT_EQ(g.Scale, 300);
-    menuClick(g, fe, "MenuScale", 0);
+    menuClick(g, fe, "MenuScale", ScaleEntry::Auto);
     EXPECT_EQ(g.Scale, AutoScale);
     EXPECT_EQ(g.menus, before);
     EXPECT_TRUE(fe.boxes.empty());
@@ -118,7 +128,7 @@ TEST(MenuCommands, TheScaleSubmenuChoosesOneScaleAndChecksItAlone) {
 TEST(MenuCommands, OneClickStartAndResign) {
     Game g = board();
     ScriptedFrontend fe;
-    menuClick(g, fe, "MenuMain", 15); // the rest of the hand at random, then play first
+    menuClick(g, fe, "MenuMain", MainEntry::EasyStart); // the rest of the hand at random, then play first
     EXPECT_FALSE(g.PlacementMode);
     EXPECT_TRUE(g.PlayerTurn);
     int mine = 0, theirs = 0;
@@ -126,7 +136,7 @@ TEST(MenuCommands, OneClickStartAndResign) {
         for (int x = 1; x <= g.MaxX; ++x) mine += g.IsMine(x, y), theirs += g.IsEnemy(x, y);
     EXPECT_EQ(mine, 3);
     EXPECT_EQ(theirs, 3);
-    menuClick(g, fe, "MenuMain", 16); // resign at once, no question
+    menuClick(g, fe, "MenuMain", MainEntry::EasyResign); // resign at once, no question
     EXPECT_TRUE(fe.boxes.empty());
     EXPECT_TRUE(g.PlacementMode);
     EXPECT_EQ(g.GameCount, 1);
@@ -138,7 +148,7 @@ TEST(MenuCommands, ResignAsksFirst) {
         ScriptedFrontend fe;
         g.PlacementMode = false;
         fe.queueAnswer(answer);
-        menuClick(g, fe, "MenuConn", 8);
+        menuClick(g, fe, "MenuConn", ConnEntry::Resign);
         ASSERT_EQ(fe.boxes.size(), 1u);
         EXPECT_EQ(fe.boxes[0].text, "本当に投了しますか？");
         EXPECT_EQ(fe.boxes[0].buttons, "YesNo");
@@ -150,20 +160,20 @@ TEST(MenuCommands, ResignAsksFirst) {
 TEST(MenuCommands, MarkersTakeTheLastMoveCell) {
     Game g = board();
     ScriptedFrontend fe;
-    menuClick(g, fe, "MenuConn", 4); // before any move: cell (0, 0), off the board
+    menuClick(g, fe, "MenuConn", ConnEntry::Marker2); // before any move: cell (0, 0), off the board
     EXPECT_TRUE(g.MarkOn[2]);
-    EXPECT_TRUE(g.menus.MenuConn[4].checked);
+    EXPECT_TRUE(g.menus.MenuConn[ConnEntry::Marker2].checked);
     EXPECT_EQ(g.MarkX[2], 0);
     g.LastX = 3, g.LastY = 2;
-    menuClick(g, fe, "MenuConn", 3);
+    menuClick(g, fe, "MenuConn", ConnEntry::Marker1);
     EXPECT_TRUE(g.MarkOn[1]);
     EXPECT_EQ(g.MarkX[1], 3);
     EXPECT_EQ(g.MarkY[1], 2);
     EXPECT_EQ(g.MarkX[2], 0); // the other marker stays where it was
     g.LastX = 1, g.LastY = 4;
-    menuClick(g, fe, "MenuConn", 4); // off: hidden, and its cell moves to the last move
+    menuClick(g, fe, "MenuConn", ConnEntry::Marker2); // off: hidden, and its cell moves to the last move
     EXPECT_FALSE(g.MarkOn[2]);
-    EXPECT_FALSE(g.menus.MenuConn[4].checked);
+    EXPECT_FALSE(g.menus.MenuConn[ConnEntry::Marker2].checked);
     EXPECT_EQ(g.MarkX[2], 1);
     EXPECT_EQ(g.MarkY[2], 4);
     EXPECT_TRUE(g.MarkOn[1]);
@@ -173,26 +183,26 @@ TEST(MenuCommands, DisplaySwitchesAndTheVersionBox) {
     Game g = board();
     ScriptedFrontend fe;
     g.layout = Layout::compute(11, 11, 40, 40);
-    g.menus.MenuConf[5].checked = true;
-    menuClick(g, fe, "MenuConf", 4);
+    g.menus.MenuConf[ConfEntry::Log].checked = true;
+    menuClick(g, fe, "MenuConf", ConfEntry::MessageBoxes);
     EXPECT_TRUE(g.MsgDisp);
-    menuClick(g, fe, "MenuConf", 1);
+    menuClick(g, fe, "MenuConf", ConfEntry::ApplyNow);
     EXPECT_TRUE(g.ApplyNow);
-    menuClick(g, fe, "MenuConf", 5);
+    menuClick(g, fe, "MenuConf", ConfEntry::Log);
     EXPECT_FALSE(g.LogDisp);
     EXPECT_EQ(g.layout.width, 448); // the board frame and the window's border only
-    menuClick(g, fe, "MenuConf", 5);
+    menuClick(g, fe, "MenuConf", ConfEntry::Log);
     EXPECT_EQ(g.layout.width, 645);
-    menuClick(g, fe, "MenuConf", 3);
+    menuClick(g, fe, "MenuConf", ConfEntry::Standings);
     EXPECT_TRUE(fe.standingsShown);
-    menuClick(g, fe, "MenuConf", 3);
+    menuClick(g, fe, "MenuConf", ConfEntry::Standings);
     EXPECT_FALSE(fe.standingsShown);
-    menuClick(g, fe, "MenuConf", 11);
+    menuClick(g, fe, "MenuConf", ConfEntry::Help);
     EXPECT_EQ(fe.helpShown, 1);
 
     g.GameCount = 12;
     g.ThinkPhase = 5;
-    menuClick(g, fe, "MenuConf", 8);
+    menuClick(g, fe, "MenuConf", ConfEntry::Version);
     ASSERT_EQ(fe.boxes.size(), 1u);
     EXPECT_EQ(fe.boxes[0].text, "Taravelle Ver. " + std::to_string(TV_VERSION_MAJOR) + "." +
                                     std::to_string(TV_VERSION_MINOR) + "." + std::to_string(TV_VERSION_PATCH) +
@@ -208,7 +218,7 @@ TEST(Standings, LinesRowsAndRedraws) {
     std::vector<StandingsLine> lines;
     EXPECT_FALSE(standingsRedraw(g, 128, lines)); // window closed: nothing, not even the code
     EXPECT_EQ(g.ShownKoma, 0);
-    g.menus.MenuConf[3].checked = true;
+    g.menus.MenuConf[ConfEntry::Standings].checked = true;
     ASSERT_TRUE(standingsRedraw(g, 128, lines));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, "  AB");
@@ -223,7 +233,7 @@ TEST(Standings, LinesRowsAndRedraws) {
     for (const auto& l : lines) EXPECT_FALSE(l.red);
 
     Game empty = makeGame({"."}, {});
-    empty.menus.MenuConf[3].checked = true;
+    empty.menus.MenuConf[ConfEntry::Standings].checked = true;
     ASSERT_TRUE(standingsRedraw(empty, 128, lines));
     EXPECT_EQ(lines.size(), 1u);
 }
@@ -259,21 +269,21 @@ TEST_F(DefinitionMenu, OneEntryPerFileThenTheStandardSetAndApplyingAChoice) {
         return out;
     };
     using Entries = std::vector<std::pair<std::string, bool>>;
-    for (int i = 0; i < 2; ++i) menuClick(g, fe, "MenuMain", 9); // opened twice: no duplicates
+    for (int i = 0; i < 2; ++i) menuClick(g, fe, "MenuMain", MainEntry::Settings); // opened twice: no duplicates
     EXPECT_EQ(captionsAndChecks(), (Entries{{"a.INF", false}, {"Bの海", false}, {"-", false}, {"easy2.ini", true}}));
     EXPECT_FALSE(g.menus.clickable("MenuInf", 2)); // the separator
 
-    g.menus.MenuConf[1].checked = false; // apply-now off: only the name changes
+    g.menus.MenuConf[ConfEntry::ApplyNow].checked = false; // apply-now off: only the name changes
     menuClick(g, fe, "MenuInf", 1);
     EXPECT_EQ(g.KomaData, "b.inf");
     EXPECT_EQ(g.MaxX, 5);
     EXPECT_FALSE(fs::exists(dir / "t.INI"));
-    menuClick(g, fe, "MenuMain", 9);
+    menuClick(g, fe, "MenuMain", MainEntry::Settings);
     EXPECT_TRUE(g.menus.MenuInf[3].checked); // the set in use is still the standard one
 
     // Applied during a game: the game ends without a verdict and placement begins on the
     // new sea with the whole hand.
-    g.menus.MenuConf[1].checked = true;
+    g.menus.MenuConf[ConfEntry::ApplyNow].checked = true;
     g.PlacementMode = false;
     g.PlayerTurn = false;
     g.OkiKomaVisible = false;
@@ -311,10 +321,10 @@ TEST_F(DefinitionMenu, OneEntryPerFileThenTheStandardSetAndApplyingAChoice) {
     // Fewer files: the extra entries go. Without any "*.inf" file the standard set is the
     // one entry left.
     g.lstKoma = {"b.inf"};
-    menuClick(g, fe, "MenuMain", 9);
+    menuClick(g, fe, "MenuMain", MainEntry::Settings);
     EXPECT_EQ(captionsAndChecks(), (Entries{{"Bの海", false}, {"-", false}, {"easy2.ini", true}}));
     g.lstKoma.clear();
-    menuClick(g, fe, "MenuMain", 9);
+    menuClick(g, fe, "MenuMain", MainEntry::Settings);
     EXPECT_EQ(captionsAndChecks(), (Entries{{"easy2.ini", true}}));
 }
 

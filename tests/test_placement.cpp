@@ -78,7 +78,7 @@ TEST(Placement, RandomPlacementPlacesOnlyTheRestOfTheHand) {
     g.OkiList = {1, 2, 0, 0};                       // one ship already placed by hand
     g.OkiCount = 2;
     g.BanKoma(4, 4) = 1;
-    MenuFile_Click(g, fe, 7);
+    MenuFile_Click(g, fe, FileEntry::RandomPlace);
     int ships = 0, subs = 0;
     for (int y = 1; y <= g.MaxY; ++y)
         for (int x = 1; x <= g.MaxX; ++x) {
@@ -93,7 +93,7 @@ TEST(Placement, RandomPlacementPlacesOnlyTheRestOfTheHand) {
     EXPECT_EQ(g.OkiCount, 2); // the count stays while every entry becomes 0
     EXPECT_EQ(g.OkiList, (std::vector<std::int32_t>{0, 0, 0, 0}));
     EXPECT_FALSE(g.OkiKomaVisible);
-    MenuFile_Click(g, fe, 8); // nothing left: no question
+    MenuFile_Click(g, fe, FileEntry::EndPlacement); // nothing left: no question
     EXPECT_TRUE(fe.boxes.empty());
 }
 
@@ -103,7 +103,7 @@ TEST(Placement, ClassZeroCountsLeaveEmptyEntriesThatStopRandomPlacement) {
     ScriptedFrontend fe;
     g.OkiCount = BuildKomaList(g, g.OkiList, true);
     EXPECT_EQ(g.OkiList, (std::vector<std::int32_t>{0, 0, 1, 0}));
-    MenuFile_Click(g, fe, 7);
+    MenuFile_Click(g, fe, FileEntry::RandomPlace);
     for (int y = 1; y <= g.MaxY; ++y)
         for (int x = 1; x <= g.MaxX; ++x) EXPECT_EQ(g.BanKoma(x, y), 0);
     EXPECT_EQ(g.OkiList[2], 1);
@@ -121,7 +121,7 @@ TEST(Placement, EndPlacementAsksOnlyWhenPiecesAreLeft) {
         ScriptedFrontend fe;
         g.OkiCount = BuildKomaList(g, g.OkiList, true);
         if (c.answer) fe.queueAnswer(c.answer);
-        MenuFile_Click(g, fe, 8);
+        MenuFile_Click(g, fe, FileEntry::EndPlacement);
         EXPECT_EQ(fe.boxes.size(), c.answer ? 1u : 0u);
         if (c.answer) {
             EXPECT_EQ(fe.boxes[0].text, "配置されていないこまがありますがよろしいですか？");
@@ -129,7 +129,7 @@ TEST(Placement, EndPlacementAsksOnlyWhenPiecesAreLeft) {
             EXPECT_EQ(fe.boxes[0].caption, "Taravelle");
         }
         EXPECT_EQ(g.OkiKomaVisible, !c.closed);
-        EXPECT_EQ(g.menus.MenuConn[0].enabled, c.closed);
+        EXPECT_EQ(g.menus.MenuConn[ConnEntry::StartFirst].enabled, c.closed);
         EXPECT_TRUE(g.PlacementMode);
     }
 }
@@ -147,9 +147,9 @@ TEST(Placement, TwoNewGamesInARowLookTheSame) {
     g.LastX = 2, g.LastY = 3;
     g.MarkOn[1] = true, g.MarkX[1] = 2, g.MarkY[1] = 3;
     g.Selecting = true;
-    MenuFile_Click(g, fe, 10);
+    MenuFile_Click(g, fe, FileEntry::BackToPlacement);
     Game first = g;
-    MenuFile_Click(g, fe, 10);
+    MenuFile_Click(g, fe, FileEntry::BackToPlacement);
     EXPECT_EQ(g.GameCount, 2);
     for (const Game* s : {&first, &g}) {
         EXPECT_TRUE(s->PlacementMode);
@@ -163,7 +163,7 @@ TEST(Placement, TwoNewGamesInARowLookTheSame) {
         EXPECT_TRUE(s->OkiKomaVisible);
         EXPECT_EQ(s->txtMsgHeight, 159);
         EXPECT_TRUE(s->txtMsg.empty());
-        EXPECT_TRUE(s->menus.MenuConn.at(1).enabled);
+        EXPECT_TRUE(s->menus.MenuConn.at(ConnEntry::StartSecond).enabled);
         // The markers and the last move still refer to the previous game.
         EXPECT_TRUE(s->MarkOn[1]);
         EXPECT_EQ(s->LastX, 2);
@@ -175,11 +175,11 @@ TEST(Placement, StartingSecondDropsTheComputersFleetAndRunsTheEndTest) {
     ScriptedFrontend fe;
     g.BanKoma(2, 5) = 1;
     g.CurX = 2, g.CurY = 5;
-    MenuConn_Click(g, fe, 1);
+    MenuConn_Click(g, fe, ConnEntry::StartSecond);
     EXPECT_FALSE(g.PlacementMode);
     EXPECT_FALSE(g.PlayerTurn);
-    EXPECT_FALSE(g.menus.MenuConn[0].enabled);
-    EXPECT_FALSE(g.menus.MenuConn[1].enabled);
+    EXPECT_FALSE(g.menus.MenuConn[ConnEntry::StartFirst].enabled);
+    EXPECT_FALSE(g.menus.MenuConn[ConnEntry::StartSecond].enabled);
     int enemies = 0;
     for (int y = 1; y <= g.MaxY; ++y)
         for (int x = 1; x <= g.MaxX; ++x)
@@ -197,7 +197,7 @@ TEST(Placement, StartingSecondDropsTheComputersFleetAndRunsTheEndTest) {
 TEST(Placement, StartingWithoutMobilePiecesEndsAtOnce) {
     Game g = board(1, 0, 1);
     ScriptedFrontend fe;
-    MenuConn_Click(g, fe, 0); // the player has nothing on the board
+    MenuConn_Click(g, fe, ConnEntry::StartFirst); // the player has nothing on the board
     ASSERT_EQ(fe.boxes.size(), 1u);
     EXPECT_EQ(fe.boxes[0].text, "動かす駒がありません。投了します");
     EXPECT_TRUE(g.PlacementMode);
@@ -210,7 +210,7 @@ TEST(Placement, ZonesTooSmallRefuseAndChangeNothing) {
     ScriptedFrontend fe;
     g.OkiCount = BuildKomaList(g, g.OkiList, true);
     std::vector<std::int32_t> hand = g.OkiList;
-    MenuFile_Click(g, fe, 7);
+    MenuFile_Click(g, fe, FileEntry::RandomPlace);
     ASSERT_EQ(fe.boxes.size(), 1u);
     EXPECT_EQ(fe.boxes[0].text, "自軍の配置区域に空きが足りないため、こまをランダムに配置できません。");
     EXPECT_EQ(g.OkiList, hand);
@@ -219,15 +219,15 @@ TEST(Placement, ZonesTooSmallRefuseAndChangeNothing) {
         for (int x = 1; x <= g.MaxX; ++x) EXPECT_EQ(g.BanKoma(x, y), 0);
 
     // The computer's 20 pieces do not fit its 7 cells: the game stays in placement.
-    g.menus.MenuConn[0].enabled = true;
+    g.menus.MenuConn[ConnEntry::StartFirst].enabled = true;
     g.BanKoma(2, 5) = 1;
     g.MoveMap.fill(0);
-    MenuConn_Click(g, fe, 0);
+    MenuConn_Click(g, fe, ConnEntry::StartFirst);
     ASSERT_EQ(fe.boxes.size(), 2u);
     EXPECT_EQ(fe.boxes[1].text, "敵軍の配置区域に空きが足りないため、ゲームを開始できません。");
     EXPECT_TRUE(g.PlacementMode);
     EXPECT_TRUE(g.PlayerTurn);
-    EXPECT_TRUE(g.menus.MenuConn[0].enabled);
+    EXPECT_TRUE(g.menus.MenuConn[ConnEntry::StartFirst].enabled);
     EXPECT_EQ(g.MoveMap(1, 1), 0);
     for (int y = 1; y <= 2; ++y)
         for (int x = 1; x <= g.MaxX; ++x) EXPECT_EQ(g.BanKoma(x, y), 0);
@@ -242,9 +242,9 @@ TEST(Placement, NoSelectionOrMarksSurviveIntoTheGame) {
         std::function<void(Game&, Frontend&)> start;
     };
     const Path paths[] = {
-        {"moving first", [](Game& g, Frontend& fe) { MenuConn_Click(g, fe, 0); }},
-        {"moving second", [](Game& g, Frontend& fe) { MenuConn_Click(g, fe, 1); }},
-        {"the simple menu's start", [](Game& g, Frontend& fe) { MenuMain_Click(g, fe, 15); }},
+        {"moving first", [](Game& g, Frontend& fe) { MenuConn_Click(g, fe, ConnEntry::StartFirst); }},
+        {"moving second", [](Game& g, Frontend& fe) { MenuConn_Click(g, fe, ConnEntry::StartSecond); }},
+        {"the simple menu's start", [](Game& g, Frontend& fe) { MenuMain_Click(g, fe, MainEntry::EasyStart); }},
         {"a placement file that resumes play",
          [](Game& g, Frontend&) {
              Game saved = g;
@@ -258,7 +258,7 @@ TEST(Placement, NoSelectionOrMarksSurviveIntoTheGame) {
         ScriptedFrontend fe;
         g.OkiList = {1, 0}; // one ship still in the hand
         g.OkiCount = 1;
-        g.menus.MenuConn[0].enabled = g.menus.MenuConn[1].enabled = true;
+        g.menus.MenuConn[ConnEntry::StartFirst].enabled = g.menus.MenuConn[ConnEntry::StartSecond].enabled = true;
         g.BanKoma(2, 4) = 1;
         g.CurX = 2, g.CurY = 4;
         SelectKoma(g, false);

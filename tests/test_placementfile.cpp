@@ -152,8 +152,8 @@ TEST_F(PlacementFile, SavedDuringPlacementLoadsBackWithHandClosedAndPlacementGoi
     EXPECT_TRUE(h.PlayerTurn);
     EXPECT_FALSE(h.OkiKomaVisible);
     EXPECT_EQ(h.txtMsgHeight, h.YSize * h.MaxY);
-    EXPECT_TRUE(h.menus.MenuConn[0].enabled);
-    EXPECT_TRUE(h.menus.MenuConn[1].enabled);
+    EXPECT_TRUE(h.menus.MenuConn[ConnEntry::StartFirst].enabled);
+    EXPECT_TRUE(h.menus.MenuConn[ConnEntry::StartSecond].enabled);
     EXPECT_EQ(h.OkiList, hand); // the hand keeps its entries
     EXPECT_TRUE(fe.messages().empty());
 }
@@ -169,16 +169,16 @@ TEST_F(PlacementFile, SavedDuringAGameResumesPlay) {
     EXPECT_FALSE(h.PlacementMode);
     EXPECT_TRUE(h.PlayerTurn);
     EXPECT_FALSE(h.OkiKomaVisible);
-    EXPECT_FALSE(h.menus.MenuConn[0].enabled);
-    EXPECT_FALSE(h.menus.MenuConn[1].enabled);
+    EXPECT_FALSE(h.menus.MenuConn[ConnEntry::StartFirst].enabled);
+    EXPECT_FALSE(h.menus.MenuConn[ConnEntry::StartSecond].enabled);
 
     // A file without computer pieces loaded during a game returns to placement.
     Game p = board11({{1, 11, 1}});
     save(p, path("place.pvd"));
     load(h, path("place.pvd"));
     EXPECT_TRUE(h.PlacementMode);
-    EXPECT_TRUE(h.menus.MenuConn[0].enabled);
-    EXPECT_TRUE(h.menus.MenuConn[1].enabled);
+    EXPECT_TRUE(h.menus.MenuConn[ConnEntry::StartFirst].enabled);
+    EXPECT_TRUE(h.menus.MenuConn[ConnEntry::StartSecond].enabled);
 }
 
 // No file can be loaded while the computer thinks, and a load that returns to placement
@@ -243,7 +243,7 @@ TEST(PlacementBytes, SurplusPiecesAreDroppedInFileOrder) {
         for (const Cell& d : c.dropped) expected.BanKoma(d.x, d.y) = 0;
         EXPECT_EQ(boardCells(g), boardCells(expected));
         EXPECT_EQ(g.PlacementMode, !c.playResumes);
-        EXPECT_EQ(g.menus.MenuConn[0].enabled, !c.playResumes);
+        EXPECT_EQ(g.menus.MenuConn[ConnEntry::StartFirst].enabled, !c.playResumes);
     }
 }
 
@@ -316,7 +316,7 @@ TEST_F(PlacementFile, LoadOfAFileOfAnotherLengthIsRefusedAndChangesNothing) {
         EXPECT_EQ(boardCells(g), boardCells(board11({{2, 10, 1}})));
         EXPECT_TRUE(g.OkiKomaVisible);
         EXPECT_TRUE(g.PlacementMode);
-        EXPECT_FALSE(g.menus.MenuConn[0].enabled); // still as the window starts
+        EXPECT_FALSE(g.menus.MenuConn[ConnEntry::StartFirst].enabled); // still as the window starts
     }
 }
 
@@ -350,7 +350,7 @@ TEST_F(PlacementFile, AFileWithAValueThatIsNoPieceOfThisDefinitionIsRefusedWhole
         EXPECT_EQ(boardCells(g), boardCells(board11({{5, 10, 2}})));
         EXPECT_TRUE(g.PlacementMode);
         EXPECT_TRUE(g.OkiKomaVisible);
-        EXPECT_FALSE(g.menus.MenuConn[0].enabled);
+        EXPECT_FALSE(g.menus.MenuConn[ConnEntry::StartFirst].enabled);
     }
 }
 

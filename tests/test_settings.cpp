@@ -98,11 +98,11 @@ TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFiveKeys) {
     writeDefinition("easy2.ini");
     ASSERT_TRUE(Form_Load(game, frontend, options()));
     EXPECT_EQ(game.KomaData, "easy2.ini");
-    EXPECT_FALSE(game.menus.MenuConf[4].checked); // message boxes
-    EXPECT_TRUE(game.menus.MenuConf[5].checked);  // log pane
-    EXPECT_TRUE(game.menus.MenuConf[1].checked);  // apply now
-    EXPECT_TRUE(game.menus.MenuMain[0].visible);  // no switch to the simple set
-    EXPECT_TRUE(game.menus.MenuMain[15].visible);
+    EXPECT_FALSE(game.menus.MenuConf[ConfEntry::MessageBoxes].checked);
+    EXPECT_TRUE(game.menus.MenuConf[ConfEntry::Log].checked);
+    EXPECT_TRUE(game.menus.MenuConf[ConfEntry::ApplyNow].checked);
+    EXPECT_TRUE(game.menus.MenuMain[MainEntry::Placement].visible); // no switch to the simple set
+    EXPECT_TRUE(game.menus.MenuMain[MainEntry::EasyStart].visible);
     EXPECT_TRUE(game.PlacementMode);
     EXPECT_TRUE(game.PlayerTurn);
     EXPECT_EQ(game.JoyX, 1);
@@ -112,7 +112,7 @@ TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFiveKeys) {
     EXPECT_EQ(game.OkiList, (std::vector<std::int32_t>{1, 1, 1, 2, 0}));
     EXPECT_EQ(game.layout.width, 493);
     EXPECT_EQ(game.layout.height, 486); // as tall as the hand beside the short board
-    EXPECT_FALSE(game.menus.MenuConn[0].enabled);
+    EXPECT_FALSE(game.menus.MenuConn[ConnEntry::StartFirst].enabled);
     EXPECT_EQ(game.GameCount, 0);
     EXPECT_TRUE(frontend.boxes.empty());
 
@@ -131,11 +131,11 @@ TEST_F(Settings, RoundTripKeepsLogDispAndUnknownLines) {
     EXPECT_EQ(game.KomaData, "other.inf");
     EXPECT_TRUE(game.MsgDisp);
     EXPECT_FALSE(game.LogDisp);
-    EXPECT_FALSE(game.menus.MenuConf[5].checked);
+    EXPECT_FALSE(game.menus.MenuConf[ConfEntry::Log].checked);
     EXPECT_EQ(game.layout.width, 493); // the width always includes the log
     EXPECT_TRUE(game.EasySelect);
-    EXPECT_FALSE(game.menus.MenuMain[0].visible); // simple set
-    EXPECT_TRUE(game.menus.MenuMain[15].visible);
+    EXPECT_FALSE(game.menus.MenuMain[MainEntry::Placement].visible); // simple set
+    EXPECT_TRUE(game.menus.MenuMain[MainEntry::EasyStart].visible);
 
     game.MsgDisp = false;
     game.ApplyNow = false;
@@ -170,7 +170,7 @@ TEST_F(Settings, AnUnknownDisplayScaleIsReportedAndFollowsTheScreen) {
     spit(dir / "taravelle.INI", "[Taravelle]\r\nScale=120\r\n");
     ASSERT_TRUE(Form_Load(game, frontend, options()));
     EXPECT_EQ(game.Scale, AutoScale);
-    EXPECT_TRUE(game.menus.MenuScale[0].checked);
+    EXPECT_TRUE(game.menus.MenuScale[ScaleEntry::Auto].checked);
     ASSERT_EQ(frontend.boxes.size(), 1u);
     EXPECT_NE(frontend.boxes[0].text.find("Scale = \"120\""), std::string::npos);
 }

@@ -66,17 +66,17 @@ TEST(Tick, NoBannerWithoutTimingAndBackToZeroOnThePlayersTurn) {
 TEST(Tick, OneClickEntriesFollowTheMode) {
     Game g = board();
     ScriptedFrontend fe;
-    g.menus.MenuConf[3].checked = true;
+    g.menus.MenuConf[ConfEntry::Standings].checked = true;
     tmrMain_Timer(g, fe);
-    EXPECT_TRUE(g.menus.MenuMain[15].enabled);
-    EXPECT_FALSE(g.menus.MenuMain[16].enabled);
-    EXPECT_FALSE(g.menus.MenuMain[19].enabled);
+    EXPECT_TRUE(g.menus.MenuMain[MainEntry::EasyStart].enabled);
+    EXPECT_FALSE(g.menus.MenuMain[MainEntry::EasyResign].enabled);
+    EXPECT_FALSE(g.menus.MenuMain[MainEntry::EasyStandings].enabled);
     g.PlacementMode = false;
-    g.menus.MenuConf[3].checked = false;
+    g.menus.MenuConf[ConfEntry::Standings].checked = false;
     tmrMain_Timer(g, fe);
-    EXPECT_FALSE(g.menus.MenuMain[15].enabled);
-    EXPECT_TRUE(g.menus.MenuMain[16].enabled);
-    EXPECT_TRUE(g.menus.MenuMain[19].enabled);
+    EXPECT_FALSE(g.menus.MenuMain[MainEntry::EasyStart].enabled);
+    EXPECT_TRUE(g.menus.MenuMain[MainEntry::EasyResign].enabled);
+    EXPECT_TRUE(g.menus.MenuMain[MainEntry::EasyStandings].enabled);
 }
 
 TEST(Pointer, PixelsToCellsRoundHalfToEvenThenTruncate) {
@@ -198,7 +198,7 @@ TEST(Pointer, CodePromptAcceptsOnlySoundAnswers) {
         ScriptedFrontend fe;
         for (const std::string& a : c.answers) fe.queueAnswer(a);
         BanFR_MouseDown(g, fe, 4, 20, 20);
-        EXPECT_EQ(g.menus.MenuMain[0].visible, !c.easy); // the full set's first menu
+        EXPECT_EQ(g.menus.MenuMain[MainEntry::Placement].visible, !c.easy); // the full set's first menu
         EXPECT_EQ(g.BanKoma(2, 3), c.at23) << c.answers[0] << " " << (c.answers.size() > 1 ? c.answers[1] : "");
         EXPECT_EQ(g.BanKoma(0, 3), 0);
         EXPECT_EQ(g.EasySelect, c.easy);
@@ -236,7 +236,7 @@ TEST(Guard, NothingStartsWhileABoxOfAnotherHandlerIsOpen) {
         BanFR_MouseMove(g, 0, 140, 140);
         BanFR_MouseDown(g, fe, 1, 140, 20);
         OkiKoma_MouseDown(g, fe, 1, 20, 20);
-        menuClick(g, fe, "MenuFile", 10); // back to placement
+        menuClick(g, fe, "MenuFile", FileEntry::BackToPlacement);
         redrawsDuring = fe.writeBanCount - redrawsBefore;
         nestedChangedNothing = g.BanKoma == snapshot.BanKoma && g.CurX == snapshot.CurX && g.CurY == snapshot.CurY &&
                                g.Selecting == snapshot.Selecting && g.PlacementMode == snapshot.PlacementMode &&

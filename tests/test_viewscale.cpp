@@ -1,4 +1,5 @@
 // The display scale: the scale that follows the screen, and the setting's words.
+#include "game/menus.h"
 #include "game/viewscale.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +40,8 @@ TEST(ViewScale, SettingWordsAndMenuEntries) {
     EXPECT_EQ(scaleWord(150), "150");
     for (const char* bad : {"", "Auto", "120", "200%", " 200", "2"})
         EXPECT_EQ(parseScaleWord(bad), std::nullopt) << bad;
-    EXPECT_EQ(scaleOfEntry(0), AutoScale);
-    EXPECT_EQ(scaleOfEntry(1), 100);
+    EXPECT_EQ(scaleOfEntry(ScaleEntry::Auto), AutoScale);
+    EXPECT_EQ(scaleOfEntry(ScaleEntry::First), 100);
     EXPECT_EQ(scaleOfEntry(4), 300);
     EXPECT_EQ(scaleOfEntry(5), std::nullopt);
     EXPECT_EQ(scaleOfEntry(-1), std::nullopt);

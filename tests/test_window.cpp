@@ -147,7 +147,7 @@ TEST(Window, PlaceAPieceWithTheMouse) {
     EXPECT_EQ(redPixels(), 0);
     window.standingsWindow()->close();
     QTest::qWait(50);
-    EXPECT_FALSE(game.menus.MenuConf[3].checked);
+    EXPECT_FALSE(game.menus.MenuConf[ConfEntry::Standings].checked);
     EXPECT_EQ(game.ShownKoma, 0);
     EXPECT_EQ(window.standingsWindow(), nullptr);
 

@@ -11,7 +11,6 @@
 #include "game/pieceinfo.h"
 #include "game/texts.h"
 #include "game/turnloop.h"
-#include "opponent/think.h"
 #include "pixelscale.h"
 
 #include <QAction>

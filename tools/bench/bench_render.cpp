@@ -49,13 +49,13 @@ int main(int argc, char** argv) {
                 game.YSize);
 
     // Placement: half the hand on the board, a hand piece selected.
-    tv::MenuFile_Click(game, fe, 7);
+    tv::MenuFile_Click(game, fe, tv::FileEntry::RandomPlace);
     game.OkiKomaVisible = true;
     game.HandX = 0, game.HandY = 0;
     report("WriteBan, placement with the hand", reps, [&] { fe.WriteBan(); });
 
     // Game: both fleets on the board, a piece selected with its targets and the rings.
-    tv::MenuConn_Click(game, fe, 0);
+    tv::MenuConn_Click(game, fe, tv::ConnEntry::StartFirst);
     for (int y = game.MaxY; y >= 1 && !game.Selecting; --y)
         for (int x = 1; x <= game.MaxX && !game.Selecting; ++x)
             if (game.IsMine(x, y)) {
