@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +94,25 @@ TEST_F(Settings, InstalledCopyKeepsItsSettingsInTheUsersConfigurationFolder) {
     EXPECT_EQ(settingsPath(m), (marked / "taravelle.INI").string());
     std::ofstream(marked / InstalledCopyMarker) << "installed\n";
     EXPECT_EQ(settingsPath(m), (home / ".config/taravelle/taravelle.INI").string());
+}
+
+TEST_F(Settings, StartUpClearsWhatKilledSavesLeftBesideTheSettingsFile) {
+    writeDefinition("easy2.ini");
+    fs::create_directory(dir / "config");
+    const fs::path settings = dir / "config" / "t.INI";
+    spit(settings, "[Taravelle]\r\nMsgDisp=True\r\n");
+    const std::string stale = ".taravelle-0123456789abcdef.tmp", busy = ".taravelle-fedcba9876543210.tmp";
+    spit(dir / "config" / stale, "[Taravelle]\r\nMsg");
+    spit(dir / "config" / busy, "[Taravelle]\r\n");
+    // Another copy is saving right now: it holds a lock on its temporary file.
+    const int held = ::open((dir / "config" / busy).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(Form_Load(game, frontend, options(settings.string())));
+    ::close(held);
+    EXPECT_TRUE(game.MsgDisp);
+    EXPECT_FALSE(fs::exists(dir / "config" / stale));
+    EXPECT_TRUE(fs::exists(dir / "config" / busy));
 }
 
 TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFiveKeys) {
