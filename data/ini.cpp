@@ -243,7 +243,8 @@ IniWriteResult WriteIni(const std::string& file, const std::string& section,
     std::string out = bom ? std::string(ByteOrderMark) : std::string();
     out.reserve(bytes.size() + 64);
     for (const Line& l : lines) out += l.text + l.eol;
-    result.error = replaceFileAtomically(file, out);
+    // A file the next start would refuse to read is not written: the old one still reads.
+    result.error = out.size() > IniFileMaxBytes ? EFBIG : replaceFileAtomically(file, out);
     return result;
 }
 

@@ -55,7 +55,9 @@ struct IniWriteResult {
 
 // Writes key=value pairs into one section. A pair that cannot be stored (a line break in
 // it, or a character CP932 does not have) is left out and its key named in the result;
-// the others are written. When the file cannot be written the old one stays as it was.
+// the others are written. When the file cannot be written the old one stays as it was;
+// so it does when the new one would be longer than IniFileMaxBytes, which reading
+// refuses (EFBIG).
 IniWriteResult WriteIni(const std::string& file, const std::string& section,
                         const std::vector<std::pair<std::string, std::string>>& values);
 

@@ -266,6 +266,32 @@ TEST_F(IniFiles, WriteIniWritesWhatItCanAndNamesWhatItCannot) {
     EXPECT_EQ(listing(), std::vector<std::string>{"s.ini"});
 }
 
+TEST_F(IniFiles, AWriteThatWouldMakeAFileTooLargeToReadBackIsRefused) {
+    // The write below adds "k=v\r\n" under the header: 5 bytes. A file that ends up at
+    // the cap is written and read back; one byte more, and the old file stays as it was.
+    const std::string head = "[S]\r\n";
+    const std::size_t cap = std::size_t{4} << 20;
+    struct Case {
+        std::size_t sizeBefore;
+        int error;
+    };
+    for (const Case& c : {Case{cap - 5, 0}, Case{cap - 4, EFBIG}, Case{cap, EFBIG}}) {
+        SCOPED_TRACE(c.sizeBefore);
+        const std::string file = path("full.ini");
+        const std::string before = head + std::string(c.sizeBefore - head.size(), ';');
+        put(file, before);
+        EXPECT_EQ(WriteIni(file, "S", {{"k", "v"}}).error, c.error);
+        if (c.error == 0) {
+            EXPECT_EQ(fs::file_size(file), cap);
+            EXPECT_EQ(ReadIni("S", "k", "<def>", file), "v");
+        } else {
+            const std::string after = get(file);
+            EXPECT_TRUE(after == before) << after.size() << " bytes";
+        }
+        EXPECT_EQ(listing(), std::vector<std::string>{"full.ini"});
+    }
+}
+
 TEST_F(IniFiles, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting) {
     const std::string bom = "\xEF\xBB\xBF";
     const std::string file = path("bom.ini");

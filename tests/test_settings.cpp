@@ -257,6 +257,8 @@ TEST_F(Settings, SettingsThatCannotBeWrittenAtCloseAreShownInABox) {
     ASSERT_EQ(::mkfifo((dir / "fifo.INI").c_str(), 0600), 0);
     fs::create_directories(dir / "folder.INI");
     spit(dir / "big.INI", "[Taravelle]\r\n" + std::string(std::size_t{4} << 20, ';'));
+    // Just small enough to be read, but the saved values would take it past what is read.
+    spit(dir / "nearly-full.INI", "[Taravelle]\r\n" + std::string((std::size_t{4} << 20) - 100, ';'));
     struct Case {
         std::string path;
         const char* reason;
@@ -267,6 +269,7 @@ TEST_F(Settings, SettingsThatCannotBeWrittenAtCloseAreShownInABox) {
         {(dir / "fifo.INI").string(), text::BadFileName},
         {(dir / "folder.INI").string(), text::BadFileName},
         {(dir / "big.INI").string(), text::FileTooLarge},
+        {(dir / "nearly-full.INI").string(), text::FileTooLarge},
     };
     if (::geteuid() != 0) { // root may write into any folder
         fs::create_directories(dir / "locked");
@@ -287,7 +290,8 @@ TEST_F(Settings, SettingsThatCannotBeWrittenAtCloseAreShownInABox) {
                   std::string(text::CannotWriteSettings) + text::CRLF + c.reason + text::CRLF + c.path);
         EXPECT_EQ(fe.boxes.back().buttons, "OK");
         if (wasFile) {
-            EXPECT_EQ(slurp(c.path), before);
+            const std::string after = slurp(c.path);
+            EXPECT_TRUE(after == before) << after.size() << " bytes";
         }
     }
     EXPECT_EQ(fs::status(dir / "fifo.INI").type(), fs::file_type::fifo);
