@@ -21,26 +21,27 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool hasByteOrderMark(const std::string& bytes) { return bytes.starts_with(ByteOrderMark); }
 
-// One line of the file and the line break that ended it ("\r\n", "\n", or "" for a last
-// line without one), kept apart so a rewrite can give every line back its own ending.
+// One line of the file and the line break that ended it ("\r\n", "\n", "\r", or "" for a
+// last line without one), kept apart so a rewrite can give every line back its own ending.
 struct Line {
     std::string text;
     std::string eol;
 };
 
+// Lines end in CR LF, LF or CR alone, as the editor that last saved the file had it, and
+// may be mixed. Neither byte is ever part of a double-byte character.
 std::vector<Line> splitLines(const std::string& bytes) {
     std::vector<Line> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t nl = bytes.find('\n', start);
-        if (nl == std::string::npos) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
             lines.push_back({bytes.substr(start), ""});
             break;
         }
-        bool crlf = nl > start && bytes[nl - 1] == '\r';
-        std::size_t end = crlf ? nl - 1 : nl;
-        lines.push_back({bytes.substr(start, end - start), crlf ? "\r\n" : "\n"});
-        start = nl + 1;
+        std::size_t eolLength = bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        lines.push_back({bytes.substr(start, end - start), bytes.substr(end, eolLength)});
+        start = end + eolLength;
     }
     return lines;
 }

@@ -6,10 +6,12 @@
 //  - blanks around names and values are trimmed, and a value wrapped in matching single
 //    or double quotes loses them;
 //  - a value is at most 254 bytes as stored on disk (CP932);
-//  - a UTF-8 byte-order mark at the start of the file is skipped.
+//  - a UTF-8 byte-order mark at the start of the file is skipped;
+//  - lines end in CR LF, LF or CR, mixed or not.
 // Values are UTF-8 in memory. Writing replaces a key in place, appends a missing key to
 // its section and a missing section to the file, keeps every other line (and a
-// byte-order mark) byte for byte, and replaces the file atomically.
+// byte-order mark) byte for byte with its own line ending, ends the lines it adds as the
+// file's first line ending does (CR LF in a new file), and replaces the file atomically.
 #pragma once
 
 #include <string>

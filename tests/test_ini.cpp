@@ -120,6 +120,23 @@ TEST(ReadIni, FollowsPrivateProfileRules) {
     }
 }
 
+TEST_F(IniFiles, LinesMayEndInCrOrLfOrBoth) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"CR", "[A]\rx=1\ry=two\r[B]\rx=3"},
+        {"LF", "[A]\nx=1\ny=two\n[B]\nx=3\n"},
+        {"CRLF", "[A]\r\nx=1\r\ny=two\r\n[B]\r\nx=3\r\n"},
+        {"mixed", "[A]\r\nx=1\ry=two\n[B]\rx=3\r"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        put(path("ends.ini"), bytes);
+        IniReader ini(path("ends.ini"));
+        EXPECT_EQ(ini.get("A", "x", "<def>"), "1");
+        EXPECT_EQ(ini.get("A", "y", "<def>"), "two");
+        EXPECT_EQ(ini.get("B", "x", "<def>"), "3");
+    }
+}
+
 TEST(ReadIni, MissingFileGivesTheDefaultUnchanged) {
     IniReader ini(std::string(TV_TEST_DATA) + "/ini/no-such-file.ini");
     EXPECT_FALSE(ini.exists());
@@ -210,6 +227,21 @@ TEST_F(IniFiles, WriteIniChangesOnlyWhatItWrites) {
          "A",
          {{"x", "3"}, {"z", "4"}},
          "[A]\nx=3\r\ny=2\nz=4\n"},
+        {"CR only: kept, and the lines added end in CR too",
+         "[A]\rx=1\r[B]\rq=2\r",
+         "A",
+         {{"x", "3"}, {"y", "4"}},
+         "[A]\rx=3\ry=4\r[B]\rq=2\r"},
+        {"CR only, new section after a last line without a break",
+         "[A]\rx=1",
+         "B",
+         {{"k", "v"}},
+         "[A]\rx=1\r[B]\rk=v\r"},
+        {"mixed: every line keeps its own, added lines take the first",
+         "[A]\rx=1\r\ny=2\n",
+         "A",
+         {{"y", "5"}, {"z", "6"}},
+         "[A]\rx=1\r\ny=5\nz=6\r"},
         {"first of two sections of one name",
          "[A]\nx=1\n[a]\nx=2\n",
          "a",

@@ -168,6 +168,20 @@ TEST_F(Settings, RoundTripKeepsLogDispAndUnknownLines) {
               "\r\nMsgDisp=7\r\n");
 }
 
+TEST_F(Settings, ASettingsFileWithCrLineEndsIsReadAndKeepsThem) {
+    writeDefinition("easy2.ini");
+    writeDefinition("other.inf");
+    spit(dir / "taravelle.INI", "[Taravelle]\rKomaData=other.inf\rMsgDisp=True\rScale=150\r");
+    ASSERT_TRUE(Form_Load(game, frontend, options()));
+    EXPECT_TRUE(frontend.boxes.empty());
+    EXPECT_EQ(game.KomaData, "other.inf");
+    EXPECT_TRUE(game.MsgDisp);
+    EXPECT_EQ(game.Scale, 150);
+    Form_Unload(game, frontend);
+    EXPECT_EQ(slurp(dir / "taravelle.INI"), "[Taravelle]\rKomaData=other.inf\rMsgDisp=True\rScale=150\r"
+                                            "ApplyNow=True\rEasySelect=False\rStrength=standard\r");
+}
+
 TEST_F(Settings, TheDisplayScaleIsReadCheckedAndWrittenInPlace) {
     writeDefinition("easy2.ini");
     spit(dir / "taravelle.INI", "[Taravelle]\r\nScale=150\r\n; mine\r\nMsgDisp=1\r\n");
