@@ -276,9 +276,16 @@ FileError fileErrorFromErrno(int err, const std::string& path) {
     case ENOSPC:
     case EDQUOT: return made(fileerror::DiskFull, text::DiskFull);
     case ENAMETOOLONG:
+    case ELOOP: return made(fileerror::BadFileName, text::BadFileName);
     case EISDIR:
-    case ELOOP:
-    case EINVAL: return made(fileerror::BadFileName, text::BadFileName);
+    case EINVAL: {
+        // These are what reading and replacing return for a folder, a FIFO, a device or a
+        // socket; the path itself tells whether that was the reason, for EINVAL also comes
+        // from calls that have nothing to do with the kind of file.
+        struct stat st {};
+        const bool noRegularFile = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+        return made(fileerror::BadFileName, noRegularFile ? text::NotRegularFile : text::BadFileName);
+    }
     case EFBIG: return made(fileerror::DeviceIO, text::FileTooLarge);
     case EMFILE:
     case ENFILE: return made(fileerror::TooManyFiles, text::TooManyFiles);

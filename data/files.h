@@ -71,7 +71,8 @@ struct FileError {
 };
 
 // The error number and description for a failed call on path (errno value err): the
-// reason, a line break and the path.
+// reason, a line break and the path. A path that leads to a folder, a FIFO, a device or a
+// socket has the number of a bad file name and says it is no regular file.
 FileError fileErrorFromErrno(int err, const std::string& path);
 
 } // namespace tv

@@ -2,6 +2,7 @@
 // through a temporary file of each save's own, and clearing what killed saves left.
 #include "data/files.h"
 #include "data/ini.h"
+#include "game/texts.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -283,6 +285,47 @@ TEST_F(Replace, ANameOfTheLongestLegalLengthIsWritten) {
     EXPECT_EQ(get(path(name)), "new");
     ASSERT_TRUE(WriteIni(path(name), "S", {{"k", "v"}}).ok());
     EXPECT_EQ(listing(), std::vector<std::string>{name});
+}
+
+// What the player is told for a name that leads to something other than a regular file:
+// the number of a bad file name, with that as the reason. Another EINVAL keeps the plain
+// bad-name reason.
+using FileErrors = Replace;
+
+TEST_F(FileErrors, WhatIsNoRegularFileIsSaidToBeNone) {
+    ASSERT_EQ(::mkfifo(path("fifo.ini").c_str(), 0600), 0);
+    fs::create_directory(path("folder.ini"));
+    fs::create_symlink("fifo.ini", path("link-to-fifo.ini"));
+    put(path("plain.ini"), "[S]\r\n");
+    auto reading = [](const std::string& p) {
+        std::string bytes;
+        return readFile(p, 1024, bytes);
+    };
+    auto writing = [](const std::string& p) { return replaceFileAtomically(p, "new"); };
+    auto invalid = [](const std::string&) { return EINVAL; }; // as from some other call
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<int(const std::string&)> call;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"reading a FIFO", path("fifo.ini"), reading, text::NotRegularFile},
+        {"reading a folder", path("folder.ini"), reading, text::NotRegularFile},
+        {"reading a device", "/dev/null", reading, text::NotRegularFile},
+        {"reading through a link to a FIFO", path("link-to-fifo.ini"), reading, text::NotRegularFile},
+        {"writing a FIFO", path("fifo.ini"), writing, text::NotRegularFile},
+        {"writing a folder", path("folder.ini"), writing, text::NotRegularFile},
+        {"another EINVAL on a regular file", path("plain.ini"), invalid, text::BadFileName},
+        {"another EINVAL on a missing file", path("missing.ini"), invalid, text::BadFileName},
+        {"a name too long", path(std::string(NAME_MAX + 1, 'n')), reading, text::BadFileName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileError error = fileErrorFromErrno(c.call(c.path), c.path);
+        EXPECT_EQ(error.number, fileerror::BadFileName);
+        EXPECT_EQ(error.description, std::string(c.reason) + text::CRLF + c.path);
+    }
 }
 
 } // namespace

@@ -157,8 +157,8 @@ TEST_F(DefinitionFiles, AFileThatIsMissingUnreadableOrWithoutItsSectionIsRefused
     };
     const Case cases[] = {
         {(dir / "missing.inf").string(), text::FileNotFound},
-        {(dir / "folder.inf").string(), text::BadFileName},
-        {"/dev/zero", text::BadFileName},
+        {(dir / "folder.inf").string(), text::NotRegularFile},
+        {"/dev/zero", text::NotRegularFile},
         {write("empty.inf", ""), text::NoDefinitionSection},
         {write("other.inf", "; a set\r\n[Ban]\r\nMaxX=5\r\n[Koma]\r\nClass=1\r\n"), text::NoDefinitionSection},
         {write("lower.inf", "[taravelle]\r\n[Ban]\r\nMaxX=5\r\n"), nullptr}, // names ignore letter case

@@ -280,8 +280,8 @@ TEST_F(Settings, SettingsThatCannotBeWrittenAtCloseAreShownInABox) {
     std::vector<Case> cases = {
         {(dir / "no-such-folder" / "x.ini").string(), text::FolderNotFound},
         {(dir / "read-only" / "t.INI").string(), text::FileAccessDenied},
-        {(dir / "fifo.INI").string(), text::BadFileName},
-        {(dir / "folder.INI").string(), text::BadFileName},
+        {(dir / "fifo.INI").string(), text::NotRegularFile},
+        {(dir / "folder.INI").string(), text::NotRegularFile},
         {(dir / "big.INI").string(), text::FileTooLarge},
         {(dir / "nearly-full.INI").string(), text::FileTooLarge},
     };
@@ -337,10 +337,11 @@ TEST_F(Settings, AnUnreadableSettingsFileIsShownInABoxAndTheDefaultsAreUsed) {
         const char* reason;
     };
     std::vector<Case> cases = {
-        {(dir / "fifo.INI").string(), text::BadFileName},
-        {(dir / "folder.INI").string(), text::BadFileName},
+        {(dir / "fifo.INI").string(), text::NotRegularFile},
+        {(dir / "folder.INI").string(), text::NotRegularFile},
         {(dir / "big.INI").string(), text::FileTooLarge},
-        {"/dev/zero", text::BadFileName},
+        {"/dev/zero", text::NotRegularFile},
+        {"/dev/null", text::NotRegularFile},
     };
     if (::geteuid() != 0) { // root may read any file
         spit(dir / "secret.INI", "[Taravelle]\r\nMsgDisp=True\r\n");
