@@ -209,6 +209,14 @@ std::string ReadIni(const std::string& section, const std::string& key, const st
     return IniReader(file).get(section, key, def);
 }
 
+bool valueReadsBack(const std::string& value) {
+    if (hasLineBreak(value)) return false;
+    std::optional<std::string> bytes = utf8ToCp932(value);
+    // Each step the reader takes with a value must leave it as it is.
+    return bytes && bytes->size() <= IniValueMaxBytes && trim(*bytes) == *bytes && unquote(*bytes) == *bytes &&
+           cp932ToUtf8(*bytes) == value;
+}
+
 IniWriteResult WriteIni(const std::string& file, const std::string& section,
                         const std::vector<std::pair<std::string, std::string>>& values) {
     // Names and values that would break the line structure on reading back are left out,

@@ -44,6 +44,12 @@ class IniReader {
     int error_ = 0;
 };
 
+// Whether a value written by WriteIni reads back exactly as it was: one line of
+// characters that CP932 has and gives back as the same ones, at most IniValueMaxBytes
+// bytes in CP932, with no blank at either end and no matching quotes around it, which
+// reading would take away.
+bool valueReadsBack(const std::string& value);
+
 // One value, read from the file on each call.
 std::string ReadIni(const std::string& section, const std::string& key, const std::string& def,
                     const std::string& file);

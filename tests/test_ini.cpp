@@ -324,6 +324,43 @@ TEST_F(IniFiles, AWriteThatWouldMakeAFileTooLargeToReadBackIsRefused) {
     }
 }
 
+TEST_F(IniFiles, AValueReadsBackOnlyWhenWritingAndReadingItGiveItBackUnchanged) {
+    struct Case {
+        std::string value;
+        bool readsBack;
+    };
+    const Case cases[] = {
+        {"easy2.inf", true},
+        {"", true},
+        {"a = b; c", true},
+        {"\"open.inf", true},   // one quote alone stays
+        {"'mixed.inf\"", true}, // so do two different ones
+        {" lead.inf", false},   // blanks at either end are trimmed
+        {"\ttab.inf", false},
+        {"trail.inf ", false},
+        {"\"quoted.inf\"", false}, // matching quotes are taken away
+        {"'quoted.inf'", false},
+        {repeat("x", 254), true}, // the longest value read
+        {repeat("x", 255), false},
+        {repeat("艦", 127), true}, // 254 bytes in CP932
+        {repeat("艦", 127) + "x", false},
+        {"line\rbreak.inf", false},
+        {"two\nlines.inf", false},
+        {"한국.inf", false},   // no such characters in CP932
+        {"\u301C.inf", false}, // the wave dash comes back as the full-width tilde
+        {"\uFF5E.inf", true},  // which itself reads back
+    };
+    const std::string file = path("round.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(valueReadsBack(c.value), c.readsBack);
+        // What it says of a value is what the writer and the reader do with it.
+        fs::remove(file);
+        const bool written = WriteIni(file, "S", {{"K", c.value}}).ok();
+        EXPECT_EQ(written && ReadIni("S", "K", "<def>", file) == c.value, c.readsBack);
+    }
+}
+
 TEST_F(IniFiles, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting) {
     const std::string bom = "\xEF\xBB\xBF";
     const std::string file = path("bom.ini");

@@ -411,12 +411,27 @@ TEST_F(Settings, WithoutTheDefaultSetTheProgramDoesNotStart) {
 }
 
 TEST_F(Settings, TheDefinitionMenuListsOnlyNamesTheSettingsFileCanHold) {
-    // A name CP932 cannot write, or one with a line break, could be chosen but never
-    // saved as KomaData, and every later save of the settings would miss it.
-    for (const char* name : {"ok.inf", "艦隊.INF", "café.inf", "\xFF\xFE.inf", "line\rbreak.inf", "two\nlines.inf",
-                             "한국.inf", "notes.txt"})
+    // A name the settings file cannot give back as it was written could be chosen, but
+    // would be lost as KomaData at the next start: one CP932 cannot write or gives back
+    // as another character, one with a line break, one with a blank at its start, one
+    // longer than a value read.
+    const std::string longest = std::string(250, 'x') + ".inf"; // 254 bytes
+    const std::string tooLong = std::string(251, 'x') + ".inf";
+    for (const std::string& name :
+         {std::string("ok.inf"), std::string("艦隊.INF"), std::string("～.inf"), longest, std::string("café.inf"),
+          std::string("\xFF\xFE.inf"), std::string("line\rbreak.inf"), std::string("two\nlines.inf"),
+          std::string("한국.inf"), std::string("notes.txt"), std::string(" lead.inf"), std::string("\tlead.inf"),
+          tooLong, std::string("〜.inf")})
         spit(dir / name, "[Taravelle]\r\n");
-    EXPECT_EQ(listDefinitionFiles(dir.string()), (std::vector<std::string>{"ok.inf", "艦隊.INF"}));
+    const std::vector<std::string> listed = listDefinitionFiles(dir.string());
+    EXPECT_EQ(listed, (std::vector<std::string>{"ok.inf", longest, "艦隊.INF", "～.inf"}));
+    // Each of them comes back from the settings file as it went in.
+    for (const std::string& name : listed) {
+        game.KomaData = name;
+        game.IniFile = (dir / "t.INI").string();
+        ASSERT_TRUE(WriteSettings(game).ok()) << name;
+        EXPECT_EQ(ReadIni(AppTitle, "KomaData", "<def>", game.IniFile), name);
+    }
 }
 
 TEST_F(Settings, ApplyEmptiesTheBoardAndRefillsTheHandKeepingTheModes) {
