@@ -91,6 +91,9 @@ bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
     game.lstKoma = listDefinitionFiles(options.programDir);
     game.Rnd = Lcg24(options.seed);
     game.IniFile = settingsPath(options);
+    // What saves of a copy that crashed or was killed left beside the settings file; a
+    // copy that is saving there right now keeps its temporary file.
+    removeStaleTemporaryFilesBeside(game.IniFile);
     ReadSettings(game, frontend);
     game.menus.MenuConf[ConfEntry::ApplyNow].checked = game.ApplyNow;
     game.menus.MenuConf[ConfEntry::MessageBoxes].checked = game.MsgDisp;

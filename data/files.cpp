@@ -3,13 +3,18 @@
 #include "game/texts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <string_view>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +63,92 @@ int takeOverOwnerAndMode(int fd, const struct stat& old) {
     }
     // Set after the owner, as a change of owner clears the set-user and set-group bits.
     return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+// ---------------------------------------------------------------------------------------
+// Temporary files. Every save writes a file of its own, hidden in the target's folder and
+// named ".taravelle-" with 16 random hexadecimal digits and ".tmp", the same length
+// whatever the length of the target's name. The save holds a lock on it from its creation
+// to the rename, so a cleanup can tell a save that is under way from one that was killed:
+// it removes only the files of that name it can lock without waiting.
+
+constexpr std::string_view TemporaryPrefix = ".taravelle-";
+constexpr std::string_view TemporarySuffix = ".tmp";
+constexpr std::size_t TemporaryDigits = 16;
+
+bool isTemporaryName(std::string_view name) {
+    if (name.size() != TemporaryPrefix.size() + TemporaryDigits + TemporarySuffix.size() ||
+        !name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
+        return false;
+    std::string_view digits = name.substr(TemporaryPrefix.size(), TemporaryDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::string randomTemporaryName() {
+    std::uint64_t key = 0;
+    if (::getrandom(&key, sizeof key, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof key)) {
+        // No random bytes to be had: the time, the process and a count still differ from
+        // one save to the next, and a name that is taken anyway is simply drawn again.
+        static std::atomic<std::uint64_t> count{0};
+        key = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+              (static_cast<std::uint64_t>(::getpid()) << 40) ^ (++count * 0x9E3779B97F4A7C15u);
+    }
+    char digits[TemporaryDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(key));
+    return std::string(TemporaryPrefix) + digits + std::string(TemporarySuffix);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Creates a new temporary file in folder, locked, and names it in temp. Returns the open
+// file, or -1 with errno set.
+int createTemporary(const std::string& folder, mode_t mode, std::string& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = (folder == "/" ? "" : folder) + "/" + randomTemporaryName();
+        // O_EXCL: a name that is taken, even by a link, is never opened.
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return -1;
+        // A cleanup may come between the creation and the lock, find the file unlocked
+        // and remove it. The wait is for such a cleanup only, and the name is checked
+        // afterwards: if it went, the save starts over under another. Where the file
+        // system has no locks the file is written all the same, and no cleanup can lock
+        // it either.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::lstat(temp.c_str(), &named) == 0 && sameFile(held, named)) return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Removes from folder the temporary files of saves that are no longer under way.
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return;
+    const int dir = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryName(entry->d_name)) continue;
+        // Opened only to be locked; what is no regular file is left alone, and so is a
+        // file that cannot be opened at all.
+        const int flags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+        int fd = ::openat(dir, entry->d_name, O_RDONLY | flags);
+        if (fd < 0 && errno == EACCES) fd = ::openat(dir, entry->d_name, O_WRONLY | flags);
+        if (fd < 0) continue;
+        // Locked, the file is no save's any more; it is removed only while the name still
+        // leads to it, for a save may have renamed it in the meantime.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
+            ::unlinkat(dir, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(listing);
 }
 
 } // namespace
@@ -116,23 +207,6 @@ int followLinks(const std::string& path, std::string& target) {
     return ELOOP;
 }
 
-std::string temporaryPathFor(const std::string& target) {
-    // FNV-1a over the file's name: the same target always gets the same temporary, so a
-    // save that was cut short leaves at most one behind and the next save replaces it.
-    std::size_t slash = target.rfind('/');
-    std::string_view name =
-        slash == std::string::npos ? std::string_view(target) : std::string_view(target).substr(slash + 1);
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (char c : name) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3u;
-    }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    std::string folder = folderOf(target);
-    return (folder == "/" ? "" : folder) + "/.taravelle-" + hex + ".tmp";
-}
-
 int replaceFileAtomically(const std::string& path, const std::string& bytes) {
     std::string target;
     if (int err = followLinks(path, target)) return err;
@@ -147,26 +221,32 @@ int replaceFileAtomically(const std::string& path, const std::string& bytes) {
         if (int err = refusesWriting(target, old)) return err;
     }
 
-    const std::string temp = temporaryPathFor(target);
-    ::unlink(temp.c_str()); // what a save cut short left behind; a link there is removed, never followed
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, exists ? 0600 : 0666);
+    const std::string folder = folderOf(target);
+    removeStaleTemporaries(folder);
+    std::string temp;
+    int fd = createTemporary(folder, exists ? 0600 : 0666, temp);
     if (fd < 0) return errno;
     int err = exists ? takeOverOwnerAndMode(fd, old) : 0;
     if (err == 0 && !writeAll(fd, bytes)) err = errno;
     if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
+    // Renamed while still open: closing the file gives up its lock, and until the rename
+    // no cleanup may take it away.
     if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        return err;
-    }
+    if (err != 0) ::unlink(temp.c_str());
+    ::close(fd);
+    if (err != 0) return err;
     // Make the rename itself durable; the new file is in place either way.
-    int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
     return 0;
+}
+
+void removeStaleTemporaryFilesBeside(const std::string& file) {
+    std::string target;
+    if (followLinks(file, target) == 0) removeStaleTemporaries(folderOf(target));
 }
 
 std::string AppFile(const std::string& programDir, const std::string& name) {
@@ -196,9 +276,16 @@ FileError fileErrorFromErrno(int err, const std::string& path) {
     case ENOSPC:
     case EDQUOT: return made(fileerror::DiskFull, text::DiskFull);
     case ENAMETOOLONG:
+    case ELOOP: return made(fileerror::BadFileName, text::BadFileName);
     case EISDIR:
-    case ELOOP:
-    case EINVAL: return made(fileerror::BadFileName, text::BadFileName);
+    case EINVAL: {
+        // These are what reading and replacing return for a folder, a FIFO, a device or a
+        // socket; the path itself tells whether that was the reason, for EINVAL also comes
+        // from calls that have nothing to do with the kind of file.
+        struct stat st {};
+        const bool noRegularFile = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+        return made(fileerror::BadFileName, noRegularFile ? text::NotRegularFile : text::BadFileName);
+    }
     case EFBIG: return made(fileerror::DeviceIO, text::FileTooLarge);
     case EMFILE:
     case ENFILE: return made(fileerror::TooManyFiles, text::TooManyFiles);

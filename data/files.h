@@ -27,20 +27,25 @@ int readFile(const std::string& path, std::size_t maxBytes, std::string& bytes);
 // exist yet. Returns 0 or an errno value (ELOOP for a ring of links).
 int followLinks(const std::string& path, std::string& target);
 
-// The one temporary file through which target is replaced: in the same folder, hidden,
-// and of a fixed length whatever the length of the target's name.
-std::string temporaryPathFor(const std::string& target);
-
 // Replaces the file at path by bytes, so that a crash or a full disk never leaves half a
-// file: the bytes go to the target's temporary file, which is then renamed over it.
+// file: the bytes go to a temporary file of this save's own in the target's folder, which
+// is then renamed over it. Two copies of the program saving the same file at once each
+// write their own temporary file, so the file ends up as one of the two, whole.
 //  - A symbolic link is followed to its final target, which is replaced; the link stays.
 //  - Only a regular file is replaced, and only when the user may write to it; a missing
 //    file is created. A replaced file keeps its permissions and, where the user may give
 //    it away, its owner.
 // Returns 0, or an errno value: that of the call that failed, EISDIR for a folder,
 // EINVAL for anything else that is not a regular file, EACCES for a read-only file. On
-// failure the old file is left as it was and no temporary file remains.
+// failure the old file is left as it was and no temporary file remains. A save that is
+// killed leaves at most its own temporary file, which the next save in that folder or
+// removeStaleTemporaryFilesBeside removes.
 int replaceFileAtomically(const std::string& path, const std::string& bytes);
+
+// Removes the temporary files that saves cut short (by a crash or a kill) left in the
+// folder where file is replaced, that of the file its links lead to. A temporary file that
+// a save is writing right now is locked by it and stays.
+void removeStaleTemporaryFilesBeside(const std::string& file);
 
 // The program's folder joined with a file name by "/"; the name alone when no folder is
 // given.
@@ -66,7 +71,8 @@ struct FileError {
 };
 
 // The error number and description for a failed call on path (errno value err): the
-// reason, a line break and the path.
+// reason, a line break and the path. A path that leads to a folder, a FIFO, a device or a
+// socket has the number of a bad file name and says it is no regular file.
 FileError fileErrorFromErrno(int err, const std::string& path);
 
 } // namespace tv

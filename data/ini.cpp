@@ -21,26 +21,27 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool hasByteOrderMark(const std::string& bytes) { return bytes.starts_with(ByteOrderMark); }
 
-// One line of the file and the line break that ended it ("\r\n", "\n", or "" for a last
-// line without one), kept apart so a rewrite can give every line back its own ending.
+// One line of the file and the line break that ended it ("\r\n", "\n", "\r", or "" for a
+// last line without one), kept apart so a rewrite can give every line back its own ending.
 struct Line {
     std::string text;
     std::string eol;
 };
 
+// Lines end in CR LF, LF or CR alone, as the editor that last saved the file had it, and
+// may be mixed. Neither byte is ever part of a double-byte character.
 std::vector<Line> splitLines(const std::string& bytes) {
     std::vector<Line> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t nl = bytes.find('\n', start);
-        if (nl == std::string::npos) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
             lines.push_back({bytes.substr(start), ""});
             break;
         }
-        bool crlf = nl > start && bytes[nl - 1] == '\r';
-        std::size_t end = crlf ? nl - 1 : nl;
-        lines.push_back({bytes.substr(start, end - start), crlf ? "\r\n" : "\n"});
-        start = nl + 1;
+        std::size_t eolLength = bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        lines.push_back({bytes.substr(start, end - start), bytes.substr(end, eolLength)});
+        start = end + eolLength;
     }
     return lines;
 }
@@ -208,6 +209,14 @@ std::string ReadIni(const std::string& section, const std::string& key, const st
     return IniReader(file).get(section, key, def);
 }
 
+bool valueReadsBack(const std::string& value) {
+    if (hasLineBreak(value)) return false;
+    std::optional<std::string> bytes = utf8ToCp932(value);
+    // Each step the reader takes with a value must leave it as it is.
+    return bytes && bytes->size() <= IniValueMaxBytes && trim(*bytes) == *bytes && unquote(*bytes) == *bytes &&
+           cp932ToUtf8(*bytes) == value;
+}
+
 IniWriteResult WriteIni(const std::string& file, const std::string& section,
                         const std::vector<std::pair<std::string, std::string>>& values) {
     // Names and values that would break the line structure on reading back are left out,
@@ -243,7 +252,8 @@ IniWriteResult WriteIni(const std::string& file, const std::string& section,
     std::string out = bom ? std::string(ByteOrderMark) : std::string();
     out.reserve(bytes.size() + 64);
     for (const Line& l : lines) out += l.text + l.eol;
-    result.error = replaceFileAtomically(file, out);
+    // A file the next start would refuse to read is not written: the old one still reads.
+    result.error = out.size() > IniFileMaxBytes ? EFBIG : replaceFileAtomically(file, out);
     return result;
 }
 

@@ -6,10 +6,12 @@
 //  - blanks around names and values are trimmed, and a value wrapped in matching single
 //    or double quotes loses them;
 //  - a value is at most 254 bytes as stored on disk (CP932);
-//  - a UTF-8 byte-order mark at the start of the file is skipped.
+//  - a UTF-8 byte-order mark at the start of the file is skipped;
+//  - lines end in CR LF, LF or CR, mixed or not.
 // Values are UTF-8 in memory. Writing replaces a key in place, appends a missing key to
 // its section and a missing section to the file, keeps every other line (and a
-// byte-order mark) byte for byte, and replaces the file atomically.
+// byte-order mark) byte for byte with its own line ending, ends the lines it adds as the
+// file's first line ending does (CR LF in a new file), and replaces the file atomically.
 #pragma once
 
 #include <string>
@@ -42,6 +44,12 @@ class IniReader {
     int error_ = 0;
 };
 
+// Whether a value written by WriteIni reads back exactly as it was: one line of
+// characters that CP932 has and gives back as the same ones, at most IniValueMaxBytes
+// bytes in CP932, with no blank at either end and no matching quotes around it, which
+// reading would take away.
+bool valueReadsBack(const std::string& value);
+
 // One value, read from the file on each call.
 std::string ReadIni(const std::string& section, const std::string& key, const std::string& def,
                     const std::string& file);
@@ -55,7 +63,9 @@ struct IniWriteResult {
 
 // Writes key=value pairs into one section. A pair that cannot be stored (a line break in
 // it, or a character CP932 does not have) is left out and its key named in the result;
-// the others are written. When the file cannot be written the old one stays as it was.
+// the others are written. When the file cannot be written the old one stays as it was;
+// so it does when the new one would be longer than IniFileMaxBytes, which reading
+// refuses (EFBIG).
 IniWriteResult WriteIni(const std::string& file, const std::string& section,
                         const std::vector<std::pair<std::string, std::string>>& values);
 

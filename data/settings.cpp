@@ -1,6 +1,5 @@
 #include "settings.h"
 
-#include "cp932.h"
 #include "files.h"
 #include "game/texts.h"
 #include "ini.h"
@@ -52,12 +51,6 @@ int readStrengthSetting(const IniReader& ini, Game& game, Frontend& frontend) {
     return StrengthEntry::Standard;
 }
 
-// A file name the settings file can hold as KomaData: one CP932 can write, on one line.
-// Any other could be chosen from the menu but never saved.
-bool canBeSaved(const std::string& name) {
-    return name.find_first_of("\r\n") == std::string::npos && utf8ToCp932(name).has_value();
-}
-
 } // namespace
 
 void ReadSettings(Game& game, Frontend& frontend) {
@@ -95,7 +88,9 @@ std::vector<std::string> listDefinitionFiles(const std::string& programDir) {
         std::string name = entry.path().filename().string();
         std::string ext = entry.path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (ext == ".inf" && entry.is_regular_file(ec) && canBeSaved(name)) names.push_back(name);
+        // Any other name could be chosen from the menu, but would not come back from the
+        // settings file at the next start.
+        if (ext == ".inf" && entry.is_regular_file(ec) && valueReadsBack(name)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;

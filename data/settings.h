@@ -23,8 +23,8 @@ void ReadSettings(Game& game, Frontend& frontend);
 IniWriteResult WriteSettings(const Game& game);
 
 // The definition files the menu offers: the "*.inf" files of the program's folder (any
-// letter case) whose names the settings file can hold (CP932, no line break), sorted by
-// name.
+// letter case) whose names the settings file gives back unchanged (see valueReadsBack),
+// sorted by name.
 std::vector<std::string> listDefinitionFiles(const std::string& programDir);
 
 } // namespace tv

@@ -234,6 +234,9 @@ inline constexpr const char* FolderNotFound = "フォルダが見つかりませ
 inline constexpr const char* FileAccessDenied = "ファイルへのアクセスが許可されていません。";
 inline constexpr const char* DiskFull = "ディスクの空き容量が足りません。";
 inline constexpr const char* BadFileName = "ファイル名が正しくありません。";
+// A name that leads to a folder, a FIFO, a device or a socket: the same number as a bad
+// file name, with the reason said
+inline constexpr const char* NotRegularFile = "通常のファイルではありません。";
 inline constexpr const char* TooManyFiles = "開いているファイルが多すぎます。";
 inline constexpr const char* FileIOError = "ファイルの読み書き中にエラーが発生しました。";
 inline constexpr const char* FileTooLarge = "ファイルが大きすぎます。";

@@ -120,6 +120,23 @@ TEST(ReadIni, FollowsPrivateProfileRules) {
     }
 }
 
+TEST_F(IniFiles, LinesMayEndInCrOrLfOrBoth) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"CR", "[A]\rx=1\ry=two\r[B]\rx=3"},
+        {"LF", "[A]\nx=1\ny=two\n[B]\nx=3\n"},
+        {"CRLF", "[A]\r\nx=1\r\ny=two\r\n[B]\r\nx=3\r\n"},
+        {"mixed", "[A]\r\nx=1\ry=two\n[B]\rx=3\r"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        put(path("ends.ini"), bytes);
+        IniReader ini(path("ends.ini"));
+        EXPECT_EQ(ini.get("A", "x", "<def>"), "1");
+        EXPECT_EQ(ini.get("A", "y", "<def>"), "two");
+        EXPECT_EQ(ini.get("B", "x", "<def>"), "3");
+    }
+}
+
 TEST(ReadIni, MissingFileGivesTheDefaultUnchanged) {
     IniReader ini(std::string(TV_TEST_DATA) + "/ini/no-such-file.ini");
     EXPECT_FALSE(ini.exists());
@@ -210,6 +227,21 @@ TEST_F(IniFiles, WriteIniChangesOnlyWhatItWrites) {
          "A",
          {{"x", "3"}, {"z", "4"}},
          "[A]\nx=3\r\ny=2\nz=4\n"},
+        {"CR only: kept, and the lines added end in CR too",
+         "[A]\rx=1\r[B]\rq=2\r",
+         "A",
+         {{"x", "3"}, {"y", "4"}},
+         "[A]\rx=3\ry=4\r[B]\rq=2\r"},
+        {"CR only, new section after a last line without a break",
+         "[A]\rx=1",
+         "B",
+         {{"k", "v"}},
+         "[A]\rx=1\r[B]\rk=v\r"},
+        {"mixed: every line keeps its own, added lines take the first",
+         "[A]\rx=1\r\ny=2\n",
+         "A",
+         {{"y", "5"}, {"z", "6"}},
+         "[A]\rx=1\r\ny=5\nz=6\r"},
         {"first of two sections of one name",
          "[A]\nx=1\n[a]\nx=2\n",
          "a",
@@ -264,6 +296,69 @@ TEST_F(IniFiles, WriteIniWritesWhatItCanAndNamesWhatItCannot) {
     EXPECT_EQ(WriteIni(file, "Bad]", {{"k", "v"}}).error, EINVAL);
     EXPECT_EQ(get(file), before);
     EXPECT_EQ(listing(), std::vector<std::string>{"s.ini"});
+}
+
+TEST_F(IniFiles, AWriteThatWouldMakeAFileTooLargeToReadBackIsRefused) {
+    // The write below adds "k=v\r\n" under the header: 5 bytes. A file that ends up at
+    // the cap is written and read back; one byte more, and the old file stays as it was.
+    const std::string head = "[S]\r\n";
+    const std::size_t cap = std::size_t{4} << 20;
+    struct Case {
+        std::size_t sizeBefore;
+        int error;
+    };
+    for (const Case& c : {Case{cap - 5, 0}, Case{cap - 4, EFBIG}, Case{cap, EFBIG}}) {
+        SCOPED_TRACE(c.sizeBefore);
+        const std::string file = path("full.ini");
+        const std::string before = head + std::string(c.sizeBefore - head.size(), ';');
+        put(file, before);
+        EXPECT_EQ(WriteIni(file, "S", {{"k", "v"}}).error, c.error);
+        if (c.error == 0) {
+            EXPECT_EQ(fs::file_size(file), cap);
+            EXPECT_EQ(ReadIni("S", "k", "<def>", file), "v");
+        } else {
+            const std::string after = get(file);
+            EXPECT_TRUE(after == before) << after.size() << " bytes";
+        }
+        EXPECT_EQ(listing(), std::vector<std::string>{"full.ini"});
+    }
+}
+
+TEST_F(IniFiles, AValueReadsBackOnlyWhenWritingAndReadingItGiveItBackUnchanged) {
+    struct Case {
+        std::string value;
+        bool readsBack;
+    };
+    const Case cases[] = {
+        {"easy2.inf", true},
+        {"", true},
+        {"a = b; c", true},
+        {"\"open.inf", true},   // one quote alone stays
+        {"'mixed.inf\"", true}, // so do two different ones
+        {" lead.inf", false},   // blanks at either end are trimmed
+        {"\ttab.inf", false},
+        {"trail.inf ", false},
+        {"\"quoted.inf\"", false}, // matching quotes are taken away
+        {"'quoted.inf'", false},
+        {repeat("x", 254), true}, // the longest value read
+        {repeat("x", 255), false},
+        {repeat("艦", 127), true}, // 254 bytes in CP932
+        {repeat("艦", 127) + "x", false},
+        {"line\rbreak.inf", false},
+        {"two\nlines.inf", false},
+        {"한국.inf", false},   // no such characters in CP932
+        {"\u301C.inf", false}, // the wave dash comes back as the full-width tilde
+        {"\uFF5E.inf", true},  // which itself reads back
+    };
+    const std::string file = path("round.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(valueReadsBack(c.value), c.readsBack);
+        // What it says of a value is what the writer and the reader do with it.
+        fs::remove(file);
+        const bool written = WriteIni(file, "S", {{"K", c.value}}).ok();
+        EXPECT_EQ(written && ReadIni("S", "K", "<def>", file) == c.value, c.readsBack);
+    }
 }
 
 TEST_F(IniFiles, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting) {

@@ -169,8 +169,8 @@ TEST_F(DefinitionFiles, OnlyAFileThatIsMissingOrUnreadableIsRefused) {
     };
     const Case cases[] = {
         {(dir / "missing.inf").string(), text::FileNotFound},
-        {(dir / "folder.inf").string(), text::BadFileName},
-        {"/dev/zero", text::BadFileName},
+        {(dir / "folder.inf").string(), text::NotRegularFile},
+        {"/dev/zero", text::NotRegularFile},
         {write("empty.inf", ""), nullptr},
         {write("other.inf", "; a set\r\n[Ban]\r\nMaxX=5\r\n[Koma]\r\nClass=1\r\n"), nullptr},
         {write("lower.inf", "[taravelle]\r\n[Ban]\r\nMaxX=5\r\n"), nullptr},

@@ -394,11 +394,12 @@ TEST_F(PlacementFile, FailuresOnAChosenPathShowTheNumberedErrorBox) {
     const Case cases[] = {
         {"load, no such file", false, path("missing.pvd"), fileerror::FileNotFound, text::FileNotFound},
         {"load, no such folder", false, path("gone/x.pvd"), fileerror::PathNotFound, text::FolderNotFound},
-        {"load, a folder", false, path("folder"), fileerror::BadFileName, text::BadFileName},
-        {"load, a FIFO without a writer", false, path("fifo.pvd"), fileerror::BadFileName, text::BadFileName},
-        {"load, a device", false, "/dev/zero", fileerror::BadFileName, text::BadFileName},
+        {"load, a folder", false, path("folder"), fileerror::BadFileName, text::NotRegularFile},
+        {"load, a FIFO without a writer", false, path("fifo.pvd"), fileerror::BadFileName, text::NotRegularFile},
+        {"load, a device", false, "/dev/zero", fileerror::BadFileName, text::NotRegularFile},
         {"save, no such folder", true, path("gone/x.pvd"), fileerror::PathNotFound, text::FolderNotFound},
-        {"save, a folder", true, path("folder"), fileerror::BadFileName, text::BadFileName},
+        {"save, a folder", true, path("folder"), fileerror::BadFileName, text::NotRegularFile},
+        {"save, a FIFO", true, path("fifo.pvd"), fileerror::BadFileName, text::NotRegularFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

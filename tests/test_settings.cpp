@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +96,25 @@ TEST_F(Settings, InstalledCopyKeepsItsSettingsInTheUsersConfigurationFolder) {
     EXPECT_EQ(settingsPath(m), (home / ".config/taravelle/taravelle.INI").string());
 }
 
+TEST_F(Settings, StartUpClearsWhatKilledSavesLeftBesideTheSettingsFile) {
+    writeDefinition("easy2.ini");
+    fs::create_directory(dir / "config");
+    const fs::path settings = dir / "config" / "t.INI";
+    spit(settings, "[Taravelle]\r\nMsgDisp=True\r\n");
+    const std::string stale = ".taravelle-0123456789abcdef.tmp", busy = ".taravelle-fedcba9876543210.tmp";
+    spit(dir / "config" / stale, "[Taravelle]\r\nMsg");
+    spit(dir / "config" / busy, "[Taravelle]\r\n");
+    // Another copy is saving right now: it holds a lock on its temporary file.
+    const int held = ::open((dir / "config" / busy).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(Form_Load(game, frontend, options(settings.string())));
+    ::close(held);
+    EXPECT_TRUE(game.MsgDisp);
+    EXPECT_FALSE(fs::exists(dir / "config" / stale));
+    EXPECT_TRUE(fs::exists(dir / "config" / busy));
+}
+
 TEST_F(Settings, FreshStartDefaultsAndFirstCloseWritesFiveKeys) {
     writeDefinition("easy2.ini");
     ASSERT_TRUE(Form_Load(game, frontend, options()));
@@ -145,6 +166,20 @@ TEST_F(Settings, RoundTripKeepsLogDispAndUnknownLines) {
               "; my notes\r\n[Taravelle]\r\nLogDisp=0\r\nKomaData=other.inf\r\nMsgDisp=False\r\n"
               "Colour=blue\r\nEasySelect=True\r\nApplyNow=False\r\nScale=auto\r\nStrength=standard\r\n[Elsewhere]"
               "\r\nMsgDisp=7\r\n");
+}
+
+TEST_F(Settings, ASettingsFileWithCrLineEndsIsReadAndKeepsThem) {
+    writeDefinition("easy2.ini");
+    writeDefinition("other.inf");
+    spit(dir / "taravelle.INI", "[Taravelle]\rKomaData=other.inf\rMsgDisp=True\rScale=150\r");
+    ASSERT_TRUE(Form_Load(game, frontend, options()));
+    EXPECT_TRUE(frontend.boxes.empty());
+    EXPECT_EQ(game.KomaData, "other.inf");
+    EXPECT_TRUE(game.MsgDisp);
+    EXPECT_EQ(game.Scale, 150);
+    Form_Unload(game, frontend);
+    EXPECT_EQ(slurp(dir / "taravelle.INI"), "[Taravelle]\rKomaData=other.inf\rMsgDisp=True\rScale=150\r"
+                                            "ApplyNow=True\rEasySelect=False\rStrength=standard\r");
 }
 
 TEST_F(Settings, TheDisplayScaleIsReadCheckedAndWrittenInPlace) {
@@ -236,6 +271,8 @@ TEST_F(Settings, SettingsThatCannotBeWrittenAtCloseAreShownInABox) {
     ASSERT_EQ(::mkfifo((dir / "fifo.INI").c_str(), 0600), 0);
     fs::create_directories(dir / "folder.INI");
     spit(dir / "big.INI", "[Taravelle]\r\n" + std::string(std::size_t{4} << 20, ';'));
+    // Just small enough to be read, but the saved values would take it past what is read.
+    spit(dir / "nearly-full.INI", "[Taravelle]\r\n" + std::string((std::size_t{4} << 20) - 100, ';'));
     struct Case {
         std::string path;
         const char* reason;
@@ -243,9 +280,10 @@ TEST_F(Settings, SettingsThatCannotBeWrittenAtCloseAreShownInABox) {
     std::vector<Case> cases = {
         {(dir / "no-such-folder" / "x.ini").string(), text::FolderNotFound},
         {(dir / "read-only" / "t.INI").string(), text::FileAccessDenied},
-        {(dir / "fifo.INI").string(), text::BadFileName},
-        {(dir / "folder.INI").string(), text::BadFileName},
+        {(dir / "fifo.INI").string(), text::NotRegularFile},
+        {(dir / "folder.INI").string(), text::NotRegularFile},
         {(dir / "big.INI").string(), text::FileTooLarge},
+        {(dir / "nearly-full.INI").string(), text::FileTooLarge},
     };
     if (::geteuid() != 0) { // root may write into any folder
         fs::create_directories(dir / "locked");
@@ -266,7 +304,8 @@ TEST_F(Settings, SettingsThatCannotBeWrittenAtCloseAreShownInABox) {
                   std::string(text::CannotWriteSettings) + text::CRLF + c.reason + text::CRLF + c.path);
         EXPECT_EQ(fe.boxes.back().buttons, "OK");
         if (wasFile) {
-            EXPECT_EQ(slurp(c.path), before);
+            const std::string after = slurp(c.path);
+            EXPECT_TRUE(after == before) << after.size() << " bytes";
         }
     }
     EXPECT_EQ(fs::status(dir / "fifo.INI").type(), fs::file_type::fifo);
@@ -298,10 +337,11 @@ TEST_F(Settings, AnUnreadableSettingsFileIsShownInABoxAndTheDefaultsAreUsed) {
         const char* reason;
     };
     std::vector<Case> cases = {
-        {(dir / "fifo.INI").string(), text::BadFileName},
-        {(dir / "folder.INI").string(), text::BadFileName},
+        {(dir / "fifo.INI").string(), text::NotRegularFile},
+        {(dir / "folder.INI").string(), text::NotRegularFile},
         {(dir / "big.INI").string(), text::FileTooLarge},
-        {"/dev/zero", text::BadFileName},
+        {"/dev/zero", text::NotRegularFile},
+        {"/dev/null", text::NotRegularFile},
     };
     if (::geteuid() != 0) { // root may read any file
         spit(dir / "secret.INI", "[Taravelle]\r\nMsgDisp=True\r\n");
@@ -408,12 +448,27 @@ TEST_F(Settings, WithoutAnySetToLoadTheProgramStartsOnTheDefaults) {
 }
 
 TEST_F(Settings, TheDefinitionMenuListsOnlyNamesTheSettingsFileCanHold) {
-    // A name CP932 cannot write, or one with a line break, could be chosen but never
-    // saved as KomaData, and every later save of the settings would miss it.
-    for (const char* name : {"ok.inf", "艦隊.INF", "café.inf", "\xFF\xFE.inf", "line\rbreak.inf", "two\nlines.inf",
-                             "한국.inf", "notes.txt"})
+    // A name the settings file cannot give back as it was written could be chosen, but
+    // would be lost as KomaData at the next start: one CP932 cannot write or gives back
+    // as another character, one with a line break, one with a blank at its start, one
+    // longer than a value read.
+    const std::string longest = std::string(250, 'x') + ".inf"; // 254 bytes
+    const std::string tooLong = std::string(251, 'x') + ".inf";
+    for (const std::string& name :
+         {std::string("ok.inf"), std::string("艦隊.INF"), std::string("～.inf"), longest, std::string("café.inf"),
+          std::string("\xFF\xFE.inf"), std::string("line\rbreak.inf"), std::string("two\nlines.inf"),
+          std::string("한국.inf"), std::string("notes.txt"), std::string(" lead.inf"), std::string("\tlead.inf"),
+          tooLong, std::string("〜.inf")})
         spit(dir / name, "[Taravelle]\r\n");
-    EXPECT_EQ(listDefinitionFiles(dir.string()), (std::vector<std::string>{"ok.inf", "艦隊.INF"}));
+    const std::vector<std::string> listed = listDefinitionFiles(dir.string());
+    EXPECT_EQ(listed, (std::vector<std::string>{"ok.inf", longest, "艦隊.INF", "～.inf"}));
+    // Each of them comes back from the settings file as it went in.
+    for (const std::string& name : listed) {
+        game.KomaData = name;
+        game.IniFile = (dir / "t.INI").string();
+        ASSERT_TRUE(WriteSettings(game).ok()) << name;
+        EXPECT_EQ(ReadIni(AppTitle, "KomaData", "<def>", game.IniFile), name);
+    }
 }
 
 TEST_F(Settings, ApplyEmptiesTheBoardAndRefillsTheHandKeepingTheModes) {
