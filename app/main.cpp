@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's entry point: the application object, the main window and its start-up.
 #include "control/startup.h"
 #include "data/settings.h"

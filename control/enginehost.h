@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search engine at work for the window and the tools: it plays the computer's side
 // when the strength is 強い, and finds the player's hint when one is asked for.
 //

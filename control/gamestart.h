@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that end the placement phase and start a game: the rest of the hand at
 // random, closing the hand, and dropping the computer's fleet to play.
 #pragma once

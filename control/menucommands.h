@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu commands: one click handler per menu array, each receiving the entry's index,
 // as the window's menu bar and the headless driver deliver them.
 #pragma once

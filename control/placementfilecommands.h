@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placement menu's file commands: loading and saving a placement file.
 //
 // They run the file dialogs themselves, keep the chosen path as the name the next dialog

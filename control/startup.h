@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shut-down of the program: the order in which the settings, the older
 // version's settings, the definition set with its pictures, the hand and the joystick are
 // brought up when the main window opens, and the save when it closes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text on disk is CP932 (Shift-JIS); text in memory is UTF-8. These convert between the
 // two with glibc's iconv.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files as the program reads and writes them: whole small files read in one go, files
 // replaced through a temporary file and a rename, and program-folder paths. Plain C++ on
 // the POSIX calls, no Qt.

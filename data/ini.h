@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INI files with the semantics of the classic private-profile functions:
 //  - a missing file, section or key gives the default; a key present with an empty
 //    value gives "";

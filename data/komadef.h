@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a piece definition file: board geometry, terrain, banner, standings texts,
 // picture names and the class table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking over the settings an older version of the program left in the per-user store.
 #pragma once
 

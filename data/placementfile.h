@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placement files: the board's playing cells saved by the player and loaded later.
 //
 // A file is MaxX * MaxY little-endian 32-bit cell codes with no header, stored column

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: reading and writing its six values, and the definition files a
 // player may choose from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user settings store in which an older version of the program kept its
 // settings: values addressed by application, section and key. The program only reads
 // it and deletes from it. The window supplies a store on top of QSettings; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search engine: chooses a move for one side from what that side may know.
 //
 // A caller takes the side's view of a running game (viewOf, in engine/view.h), which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a side can tell about the other side's hidden pieces: every piece of the other
 // side gets an identity when the game begins, followed through the moves, and a set of
 // classes it may still be. Battles, the shapes of its moves and the starting counts all

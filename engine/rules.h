@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's own representation of the rules: flat arrays of cells, the class
 // abilities and the outcome table read once, and move generation without touching a Game.
 // It is held equal to the game's rules by a property test on random positions.

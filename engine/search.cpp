@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search: flat Monte Carlo over sampled worlds with a bandit at the root.
 //
 // Every playout deals the hidden pieces classes consistent with what the side has seen

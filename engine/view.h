@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one side may know of a game: the board and its terrain, the class table (the
 // rules are public), its own pieces with their classes, the other side's pieces only as
 // aircraft or ships, and every move of the game with the other side's codes reduced the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Carrying out a move: the silent outcome look-up, the battle with its report, and the
 // single entry point every executed move and hand placement goes through.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board and piece model: cell codes, piece classes, terrain, outcome codes and the
 // small grid type every rule is written with. No behaviour lives here beyond the cell
 // tests; the rules, the loaders and the window all read and write these types directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the rules need from a person and from the screen, behind one small interface.
 // The Qt window implements it with real dialogs; tests and the headless driver use a
 // scripted fake that records every box and answers from a queue.

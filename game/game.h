@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole state of one running program: board, classes, hand, modes, selection,
 // markers, settings, definition values and the view state the rules change.
 //

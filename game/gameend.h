@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deciding whether the game is over after a move or at the start of a game.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guard that keeps the window's handlers from overlapping.
 //
 // A handler that opens a modal box waits in a nested event loop, and the window's timers

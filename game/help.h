@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help's content, from the rules and the definition in use: how to play, one row per
 // piece class, and the standings symbols in words. The window only lays it out.
 #pragma once

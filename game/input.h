@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer input on the board picture and the hand picture. Positions are in picture
 // pixels as real numbers; buttons are 1 left, 2 right, 4 middle.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cursor: a frame over the board and, while placing, over the hand, driven by the
 // joystick or by the keyboard, with button 1 (Space or Enter) to pick, place and move and
 // button 2 (Escape) to cancel or go to the hand. Stick and keys share every cursor rule.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar as data: six arrays of numbered entries, each with the flags a menu
 // entry has on screen. The rules change these flags; the window builds its menu bar
 // from them and refreshes it after every event, and the headless tools print them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a selected piece may go.
 //
 // Every rule here is written for the player's pieces: a cell holding a player's piece

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a selected piece may go: selecting a piece (or a hand piece) records it as the
 // source of the next move and marks its targets in MoveMap.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a piece says about itself when the pointer rests on it: for one of the player's
 // own pieces its class, its range and its abilities in plain words; for a computer piece
 // only whether it is an aircraft or a ship, as the move reports call it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placement phase: the hand, resetting to a new game, closing the hand and random
 // placement into a zone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one source of chance: numbers in [0, 1), single precision.
 //
 // The default generator is the classic 24-bit linear congruential generator of desktop

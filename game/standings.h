@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standings window's content: the outcome table as one line per class, the row of
 // the class being looked at in red. The window only paints what this decides.
 #pragma once

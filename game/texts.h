@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the program shows, in one place. The Japanese texts are the game's own
 // words and must stay character for character as they are.
 #pragma once

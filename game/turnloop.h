@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heartbeat of the main window: the 100 ms main timer's tick. Like every other entry
 // point of the window it holds a HandlerGuard (game/handlerguard.h) while it runs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display scale: how many screen pixels show one pixel of the board's pictures. The
 // pictures are always drawn at their own size; the window only magnifies what it shows,
 // so every rule about pixels and cells stays as it is. The setting is a percentage, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture phases: list what every computer piece could take (phase 1), then pick one
 // capture by three rules of falling strictness: one no player's piece answers (phase 2),
 // one no player's piece wins back (phase 3), and any capture of a transport (phase 4).

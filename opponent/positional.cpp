@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phases that move a piece for its position rather than for a listed capture:
 // aircraft forward or onto chosen prey (phase 0), hunters after mines and transports
 // towards the player's back row (phase 5), and a random advance (phase 8).

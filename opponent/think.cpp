@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tick of the opponent's timer, the clearing phase and the two ways a phase ends the
 // computer's turn by moving a piece.
 #include "think.h"

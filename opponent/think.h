@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer opponent: a phase machine that runs one phase per tick of its timer until
 // a phase executes the computer's move.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Look-ups and board questions the opponent's phases share. Internal to the opponent.
 #pragma once
 

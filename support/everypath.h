@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reach of a piece by its plain definition: follow every path of up to range steps,
 // keeping no record of cells seen. Far too slow for play; the breadth-first search of the
 // game is checked against it (property test) and timed against it (bench-movement).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small boards for rule tests and benchmarks, written as pictures.
 //
 // This is the one board notation of the tests and the benchmarks. A picture is the rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted frontend with real pictures: boxes are scripted and printed, while the
 // board is composed by the same renderer the window uses, so `png` shows what a player
 // would see.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Frontend for tests and the headless tools: it records every box and prompt and
 // answers from a queue of scripted answers. It is a stand-in for a person, so it lives
 // beside the game rather than in it: the program itself never links it.

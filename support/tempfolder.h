@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder of its own under the system's temporary folder, removed with everything in it
 // when the object goes. Its name is made unique by mkdtemp, so tests that CTest runs side
 // by side never share a folder, and nothing is left behind in /tmp.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a program that must refuse to go on: it must exit with the expected code and say
 # why in exactly one line (standard output and error together) that holds the expected
 # text. Standard input is empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped definition sets (easy2.ini and every *.inf in the program folder): each
 // loads, its three pictures fit it, and its rules make a game both sides can play and win.
 #include "data/ini.h"

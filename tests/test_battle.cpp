@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Battles, move reports, markers, refusals and hand placement.
 #include "game/battle.h"
 #include "support/fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board model: cell tests, the side swap, the grid's ring and bounds, the window
 // layout and the hand list.
 #include "game/game.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end scripts for taravelle-cli: each tests/cli/NAME.in is fed to the driver in a
 # fresh copy of the program folder and its output compared with tests/cli/NAME.out.
 # With UPDATE=1 in the environment the outputs are written back instead (review the diff).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taravelle-cli's `png FILE [SCALE]`: the board as the window shows it at a display scale.
 #include "support/tempfolder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's view and inference: a side's view holds nothing of the other side's
 // classes, so two games that differ only there look the same and get the same move;
 // what the moves of a game reveal narrows the hidden pieces' classes, never past the

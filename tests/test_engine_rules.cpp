@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's own rules against the game's: on many random positions, on each shipped
 // set and on small boards with every ability and terrain, the targets it generates for
 // every piece of both sides equal SelectKoma's marks, every meeting settles as the

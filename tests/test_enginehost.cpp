@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search engine at work in the game: the computer's side at 強い, moved through the
 // same selection and MoveKoma as the phases, and the player's hint, framed but never
 // played; on the caller's thread and on a worker.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing files: through links, never over what must stay, keeping mode and owner,
 // through a temporary file of each save's own, and clearing what killed saves left.
 #include "data/files.h"

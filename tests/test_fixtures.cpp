@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test-support library itself: the board pictures mean what support/fixtures.h says,
 // refuse what they cannot read, and a temporary folder is unique and goes whole.
 #include "support/fixtures.h"

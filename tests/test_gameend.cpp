@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end-of-game test: its five rules, their order, and the new game that follows.
 #include "control/gamestart.h"
 #include "game/battle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help's content from the definition in use: the goal names the classes that land,
 // one row per class, and the standings symbols in words.
 #include "game/help.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INI reading and writing, and the CP932 conversions under them.
 
 #include "data/cp932.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks what a desktop needs of it: the icon,
 # the desktop entry and the metainfo where desktops look, a desktop entry whose command is
 # a launcher in bin/, and a launcher that starts the copy in the program folder, which

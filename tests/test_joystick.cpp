@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The joystick: what a capture result says, how one poll moves the cursor over the board
 // and the hand, how the two buttons act once per press, and the SDL2 device behind it.
 #include "control/gamestart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading piece definition files: value parsing, terrain characters, defaults, and the
 // refusal of malformed files without touching the game.
 

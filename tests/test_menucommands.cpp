@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu commands: menu sets, one-click commands, markers, resignation, display
 // switches, the version box and the definition-file menu.
 #include "control/menucommands.h"

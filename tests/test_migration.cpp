@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking over an older version's settings from the per-user store, and the store on top
 // of QSettings.
 #include "control/startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movement rules: one step onto a cell, the reach of a piece, the extra targets of
 // tanks and column flyers, selection for either side, in placement and from the hand.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a piece says about itself under the pointer: the player's own pieces by class,
 // range and abilities, the computer's only by kind, empty cells nothing.
 #include "game/pieceinfo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placement phase: random placement, ending placement, new games and game start.
 #include "control/menucommands.h"
 #include "control/placementfilecommands.h"

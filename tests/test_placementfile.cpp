@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placement files: the bytes, loading with its surplus rule and mode change, saving
 // without leaving half a file, the dialogs' proposed name and the error box.
 #include "control/placementfilecommands.h"

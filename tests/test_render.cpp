@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing the board and the hand: blit order, raster operations, boxes and outlines,
 // checked on the pixels of a small synthetic sprite sheet.
 #include "game/battle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeded random sessions: odd but loadable definition files and random sequences of
 // clicks, hand clicks, menu commands, prompt answers and ticks, with the real renderer
 // behind the redraws. Under the sanitizer build this is where memory and arithmetic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signature of a fixed self-play run on the shipped default set: the opponent against
 // a seeded random player. Every move of both sides feeds the signature, so any change in
 // what the opponent, the rules, the placement or the default set do shows here at once.

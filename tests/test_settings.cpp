@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the settings file and applying a definition file.
 #include "control/menucommands.h"
 #include "control/startup.h"

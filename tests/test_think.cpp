@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer opponent's phase machine: the tick, the candidate table, the capture
 // rules, the aircraft, hunters and transports, and the random advance.
 #include "game/placement.h"

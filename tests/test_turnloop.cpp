@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main timer's tick, pointer input, and the guard against overlapping handlers.
 #include "control/menucommands.h"
 #include "game/input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display scale: the scale that follows the screen, and the setting's words.
 #include "game/menus.h"
 #include "game/viewscale.h"

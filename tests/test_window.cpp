@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window under the offscreen platform: real widgets, real mouse events.
 #include "control/menucommands.h"
 #include "control/startup.h"

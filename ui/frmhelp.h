@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: how to play, the pieces of the set in use with their pictures, and
 // the standings symbols. What it says is decided by the game (buildHelp); this window
 // only lays it out as a page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: board picture, log and hand, the menu bar built from the menu model,
 // and the two timers of the turn loop. It implements the Frontend with Qt's dialogs and
 // mirrors the view state of the Game after every event it handles.

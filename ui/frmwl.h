@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standings window: the outcome table as lines of text in a fixed-pitch face, the
 // row of the class being looked at in red; what its symbols mean is its tooltip. What it
 // shows is decided by the game (standingsRedraw); this window only keeps the picture and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture control: shows a QImage inside a one-pixel frame and reports pointer moves
 // and presses with the position in picture pixels (inside the frame) as real numbers.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing pixel art larger: pictures are magnified by whole percentages with
 // nearest-neighbour sampling, and rectangles of the window's layout with them. The game
 // always draws at its own pixel size; only what is shown grows.

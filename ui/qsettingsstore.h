@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user settings store on top of QSettings (QtCore only).
 //
 // Each application of the store is a folder in the user's configuration location, named

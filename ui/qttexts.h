@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own words (the standard buttons, the file and input dialogs) in Japanese, so that
 // nothing on screen speaks another language than the game.
 #pragma once

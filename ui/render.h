@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the board and the hand from the game state on QImage surfaces.
 //
 // Every redraw composes the whole picture off screen on BanBk and copies the result to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A joystick read through SDL2's joystick subsystem alone (no SDL window, no SDL event
 // loop), shaped to what the game's poll wants: a capture that answers with the game's
 // result codes, and a position query on the 0..65535 scale with the first two buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thinking banner shown over the board while the computer moves: a dark plate with a
 // turning radar, the banner text and a row of dots that fill up frame by frame.
 #pragma once

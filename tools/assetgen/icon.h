@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon: a round naval badge with a battleship on the horizon and a fighter
 // above it, in the colours of the player's pieces, on a transparent ground.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taravelle-assetgen SRCDIR OUTDIR
 //
 // For every definition source in SRCDIR (*.ini and *.inf, UTF-8), writes the definition

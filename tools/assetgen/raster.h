@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel work shared by the piece sheet and the banner. Sprites are put on the board by
 // ORing the mask and then ANDing the picture, so a mask must be pure black and white and
 // the picture pure white wherever the mask is black. These helpers keep both exact.

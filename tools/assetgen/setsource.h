@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source of one definition set: the definition text in UTF-8 plus the generator's own
 // [AssetGen] section, which says what to draw in each sheet column, the sea colour and
 // the banner text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece silhouettes, drawn in a 100 x 100 box. Ships are seen from the side with the
 // bow to the right, aircraft from above with the nose up; the sheet mirrors them for the
 // computer's side. The body parts make the mask; the details paint inside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece sheet: one column per picture number (a class's Refer), four rows: the
 // player's picture, the computer's picture, the player's mask, the computer's mask.
 // Column 0 is the empty cell and stays transparent.

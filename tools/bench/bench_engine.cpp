@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-engine: how long the engine takes to choose a move, and how many playouts a
 // second it runs, on positions of real games on every shipped set.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-movement: what one selection costs, breadth-first against following every path.
 //
 // The board is built here rather than loaded, so the figures do not depend on which

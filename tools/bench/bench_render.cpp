@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-render: what one full redraw of the board and one tick of the main timer cost on
 // the default set, mid-placement and mid-game. Prints figures only; never fails.
 //

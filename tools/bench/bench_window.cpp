@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-window: whether the window stays responsive while the search engine plays the
 // computer's side (強い). The real window runs its real timers; a helper clicks a random
 // legal move for the player whenever it is his turn. Every tick of the 100 ms main timer

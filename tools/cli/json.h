@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A minimal JSON writer for the headless driver's output: one compact line per value.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taravelle-cli: the game without a window. Runs the start-up sequence against a scripted
 // frontend, then reads one command per line from standard input ('#' starts a comment)
 // and prints boxes and state as JSON lines. See `commands` below for what it accepts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taravelle-sim: the computer opponent plays a seeded random player on a shipped
 // definition set, without a window, and reports how the games ended, how long the
 // opponent's ticks and turns took, and the signature of every move made. It is also the

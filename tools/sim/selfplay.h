@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Self-play: the computer opponent against a seeded random player on a shipped
 // definition set, without a window. Shared by taravelle-sim and the signature test.
 // It is also the arena of the search engine: either side may be played by it instead.
