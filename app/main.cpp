@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     tv::frmMain window(game);
 
     tv::StartupOptions options;
-    options.programDir = QCoreApplication::applicationDirPath().toStdString();
+    options.programDir = tv::programFolder(QCoreApplication::applicationDirPath().toStdString());
     options.exeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
     options.commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')).toStdString();
     options.seed = static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());

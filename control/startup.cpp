@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +85,18 @@ bool applyDefinitionFile(Game& game, Frontend& frontend, const std::string& name
 }
 
 } // namespace
+
+std::string programFolder(const std::string& executableFolder) {
+    auto holdsStandardSet = [](const std::string& folder) {
+        return ::access(AppFile(folder, DefaultKomaData).c_str(), R_OK) == 0;
+    };
+    if (holdsStandardSet(executableFolder)) return executableFolder;
+    std::error_code ec;
+    const std::string installedTree =
+        std::filesystem::weakly_canonical(std::filesystem::path(executableFolder) / TV_DATA_FROM_GAMES, ec).string();
+    if (!ec && holdsStandardSet(installedTree)) return installedTree;
+    return TV_DATA_DIR;
+}
 
 bool ApplyKomaData(Game& game, Frontend& frontend) { return applyDefinitionFile(game, frontend, game.KomaData); }
 

@@ -31,6 +31,13 @@ void readUserFolders(StartupOptions& options);
 // The file the install rule puts into an installed program folder.
 inline constexpr const char* InstalledCopyMarker = "installed-copy";
 
+// The program folder (definition sets and pictures) of an executable in this folder: the
+// folder itself when it holds the standard set (the build folder, or a copy kept in one
+// place); else the data folder of the tree it was installed in, found from the
+// executable's folder by the layout fixed at build time, so that a tree installed under
+// any prefix finds its own; else the data folder the build was configured to install into.
+std::string programFolder(const std::string& executableFolder);
+
 // The settings file: the command line when there is one, else the executable's name with
 // ".INI". A program folder this user may write to (an unpacked or built copy) holds it
 // beside the executable; an installed copy (a folder the user may not write to, or one

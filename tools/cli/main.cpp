@@ -96,7 +96,7 @@ std::string boxJson(const tv::BoxRecord& b) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv); // image plugins (JPEG) need an application object
     Options opt;
-    opt.dir = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath().toStdString();
+    opt.dir = tv::programFolder(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath().toStdString());
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--dir" && i + 1 < argc) {

@@ -14,6 +14,7 @@
 // JSON object with the run's figures. The figures never fail the run; it exits
 // non-zero only when the set cannot be loaded, the arguments are wrong, or the state
 // breaks (its consistency is checked after every move).
+#include "control/startup.h"
 #include "selfplay.h"
 
 #include <cinttypes>
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     tv::sim::SelfPlayOptions options;
     bool json = false;
     std::error_code ec;
-    options.programDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+    options.programDir = tv::programFolder(std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string());
     try {
         for (int i = 1; i < argc; ++i) {
             const std::string a = argv[i];
