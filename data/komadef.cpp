@@ -91,7 +91,10 @@ class DefinitionReader {
 // The terrain of one board row. Each of the first maxX characters gives one cell; a
 // shorter row leaves the remaining cells open sea.
 void readTerrainRow(DefinitionReader& r, KomaDefinition& def, std::int32_t y) {
-    const std::string key = "Y" + std::to_string(y);
+    // Appended rather than "Y" + number: GCC 12 at -O3 warns (-Wrestrict) on the inlined
+    // insert of a literal in front of a temporary string, wrongly.
+    std::string key = "Y";
+    key += std::to_string(y);
     const std::string row = r.text("Ban", key, std::string(static_cast<std::size_t>(def.MaxX), '0'));
     std::size_t i = 0;
     for (std::int32_t x = 1; x <= def.MaxX && i < row.size(); ++x) {
