@@ -5,9 +5,9 @@
 #include "game/gameend.h"
 #include "game/handlerguard.h"
 #include "game/movement.h"
+#include "game/play.h"
 #include "opponent/think.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace tv {
@@ -87,19 +87,11 @@ void EngineHost::thinkTick(Game& game, Frontend& frontend) {
     lastComputerDecision = decision;
 
     if (!decision.found && EndIfStuck(game, frontend, true)) return;
-    LegalMove move = decision.move;
+    if (!playMove(game, frontend, Side::Computer, decision.move)) return;
+    // Never stand still: should the rules refuse the engine's answer, their first move
+    // stands in for it.
     const std::vector<LegalMove> legal = LegalMoves(game, true);
-    // Never stand still nor make a move the rules refuse: should the engine's answer not be
-    // one of the rules' moves, the rules' first move stands in for it.
-    if (std::find(legal.begin(), legal.end(), move) == legal.end()) {
-        if (legal.empty()) return;
-        move = legal.front();
-    }
-    game.CurX = move.fromX;
-    game.CurY = move.fromY;
-    game.Selecting = false;
-    SelectKoma(game, true);
-    commitTo(game, frontend, move.toX, move.toY);
+    if (!legal.empty()) playMove(game, frontend, Side::Computer, legal.front());
 }
 
 void EngineHost::hintTick(Game& game, Frontend& frontend) {

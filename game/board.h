@@ -20,6 +20,10 @@ constexpr KomaCode EnemyFlag = 128;
 constexpr int classOf(KomaCode code) { return code % 128; }
 constexpr int sideOf(KomaCode code) { return code / 128; }
 
+// The two sides of a game: the player, whose pieces start at the bottom, and the
+// computer, whose pieces start at the top and carry EnemyFlag.
+enum class Side : std::uint8_t { Player, Computer };
+
 // Terrain bits of AreaMap, combined by OR.
 enum Terrain : std::int32_t {
     EnemyHome = 1,

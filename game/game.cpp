@@ -22,7 +22,7 @@ Layout Layout::compute(int maxX, int maxY, int xSize, int ySize) {
     return l;
 }
 
-void Game::adoptDefinition(KomaDefinition def) {
+void Match::adoptDefinition(KomaDefinition def) {
     if (def.AreaMap.maxX() != def.MaxX || def.AreaMap.maxY() != def.MaxY) def.AreaMap = Grid(def.MaxX, def.MaxY);
     static_cast<KomaDefinition&>(*this) = std::move(def);
     BanKoma = Grid(MaxX, MaxY);
@@ -32,26 +32,26 @@ void Game::adoptDefinition(KomaDefinition def) {
     History.clear();
 }
 
-const KomaInfo* Game::infoOf(KomaCode code) const {
+const KomaInfo* Match::infoOf(KomaCode code) const {
     int k = classOf(code);
     if (k < 0 || static_cast<std::size_t>(k) >= KomaTable.size()) return nullptr;
     return &KomaTable[static_cast<std::size_t>(k)];
 }
 
 namespace {
-template <bool KomaInfo::*Field> bool ability(const Game& g, int x, int y) {
+template <bool KomaInfo::*Field> bool ability(const Match& g, int x, int y) {
     const KomaInfo* info = g.infoOf(g.BanKoma(x, y));
     return info != nullptr && info->*Field;
 }
 } // namespace
 
-bool Game::IsLanding(int x, int y) const { return ability<&KomaInfo::Landing>(*this, x, y); }
-bool Game::IsFlying(int x, int y) const { return ability<&KomaInfo::Flying>(*this, x, y); }
-bool Game::IsUndersea(int x, int y) const { return ability<&KomaInfo::Undersea>(*this, x, y); }
-bool Game::IsTank(int x, int y) const { return ability<&KomaInfo::Tank>(*this, x, y); }
-bool Game::IsHikouki(int x, int y) const { return ability<&KomaInfo::Hikouki>(*this, x, y); }
+bool Match::IsLanding(int x, int y) const { return ability<&KomaInfo::Landing>(*this, x, y); }
+bool Match::IsFlying(int x, int y) const { return ability<&KomaInfo::Flying>(*this, x, y); }
+bool Match::IsUndersea(int x, int y) const { return ability<&KomaInfo::Undersea>(*this, x, y); }
+bool Match::IsTank(int x, int y) const { return ability<&KomaInfo::Tank>(*this, x, y); }
+bool Match::IsHikouki(int x, int y) const { return ability<&KomaInfo::Hikouki>(*this, x, y); }
 
-void Game::SwapSides() {
+void Match::SwapSides() {
     for (int x = 1; x <= MaxX; ++x) {
         for (int y = 1; y <= MaxY; ++y) {
             // A computer "piece" of class 0 (code 128, only from outside data) has no
@@ -64,8 +64,9 @@ void Game::SwapSides() {
     }
 }
 
-std::string Game::inconsistency() const {
-    if (handlerDepth != 0) return "a handler is still running (depth " + std::to_string(handlerDepth) + ")";
+std::string Match::inconsistency() const {
+    for (const Grid* g : {&BanKoma, &MoveMap, &MoveKeep})
+        if (g->maxX() != MaxX || g->maxY() != MaxY) return "a grid is not of the board's size";
     if (OkiCount < 0 || static_cast<std::size_t>(OkiCount) >= OkiList.size())
         return "the hand count " + std::to_string(OkiCount) + " is outside its list of " +
                std::to_string(OkiList.size());
@@ -78,6 +79,11 @@ std::string Game::inconsistency() const {
         }
     }
     return {};
+}
+
+std::string Game::inconsistency() const {
+    if (handlerDepth != 0) return "a handler is still running (depth " + std::to_string(handlerDepth) + ")";
+    return Match::inconsistency();
 }
 
 void setmode(Game& game, bool easy) {

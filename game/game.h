@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The whole state of one running program: board, classes, hand, modes, selection,
-// markers, settings, definition values and the view state the rules change.
+// The whole state of one running program, in two layers: the match (Match: the definition
+// in use, board, hand, turn, selection, markers, record, the opponent's scratch and the
+// generator, what a saved game holds) and the session around it (Game: settings, menus,
+// layout, log text, joystick, hint, timers).
 //
-// There are no globals: the application creates one Game and hands it by reference to
-// the rules, the loaders and the window, and every test starts from a fresh one. Member
-// names are the game's own vocabulary. A short glossary of its words:
+// Member names are the game's own vocabulary. A short glossary of its words:
 //   Ban      the board (BanKoma: the piece code of every cell; BanFR/BanBk: its pictures)
 //   Koma     a piece; KomaInfo/KomaTable: the piece classes; KomaData: the definition file
 //   Oki      placing: OkiList/OkiCount the hand of pieces still to place, OkiKoma its picture
@@ -115,9 +115,28 @@ struct JoyInfo {
     std::uint32_t X = 0, Y = 0, Buttons = 0;
 };
 
-// The definition in use is the state's base: a load replaces it whole (adoptDefinition),
-// and its fields keep their own names (game.MaxX, game.KomaTable, ...).
-struct Game : KomaDefinition {
+// The numbers of the computer opponent's phases, as ThinkPhase holds them (there are no
+// phases 6 and 7). PhaseClear is where the machine rests between the computer's turns.
+enum ThinkPhaseNumber : std::int32_t {
+    PhaseAircraft = 0,
+    PhaseCollect = 1,
+    PhaseSafeCapture = 2,
+    PhaseUnansweredCapture = 3,
+    PhaseLandingVictim = 4,
+    PhaseHunters = 5,
+    PhaseAdvance = 8,
+    PhaseClear = 9,
+};
+
+// The match: everything a saved game must hold to go on exactly as if it had never
+// stopped. The definition in use is its base (a load replaces it whole, adoptDefinition,
+// and its fields keep their own names: match.MaxX, match.KomaTable, ...); on it stand the
+// board, the hand, whose turn and which phase, the selection, the markers, the starting
+// board and the record of moves, the opponent's phase and scratch, and the generator. A
+// value: copying it copies the game.
+struct Match : KomaDefinition {
+    std::string AppliedKomaData; // the definition file the definition in use was loaded from
+
     // --- the board in play: the pieces, the reach of the selection, the opponent's notes ---
     Grid BanKoma, MoveMap, MoveKeep;
 
@@ -152,40 +171,7 @@ struct Game : KomaDefinition {
     std::int32_t CandCount = 0, TargetCount = 0, ScanX = 0, ScanY = 0;
     std::int32_t FruitlessCycles = 0; // whole cycles of this computer turn that moved nothing
 
-    // --- settings: the settings file's values and the definition files on offer ---
-    std::string IniFile, KomaData;
-    std::string AppliedKomaData;      // the definition file the board in use was loaded from
-    std::string ComDlgFile;           // the name the placement file dialogs propose
-    std::vector<std::string> lstKoma; // the definition files offered in the menu, sorted
-    bool MsgDisp = false, LogDisp = false, ApplyNow = false, EasySelect = false;
-    std::int32_t Scale = AutoScale;                  // the display scale in percent, or AutoScale to follow the screen
-    std::int32_t Strength = StrengthEntry::Standard; // who plays the computer's side: the phases, or the search engine
-
-    // --- joystick: the cursor over board and hand, and the stick's last reading ---
-    std::int32_t JoyX = 0, JoyY = 0, JoyKeepX = 0, JoyKeepY = 0;
-    bool JoyInHand = false, JoyReady = false;
-    std::array<bool, 2> JoyLatch{};
-    JoyInfo JoyRecord;    // kept from one poll to the next
-    bool JoyRead = false; // some query of the stick has succeeded
-
-    // --- the search engine's hint for the player: asked for, then framed on the board ---
-    bool HintWanted = false; // a hint was asked for on the player's turn and is being searched
-    bool HintShown = false;  // the hint's move is framed until the player's next click
-    std::int32_t HintFromX = 0, HintFromY = 0, HintToX = 0, HintToY = 0;
-
-    // --- view state the rules change; the window mirrors it ---
-    Layout layout;
-    std::string txtMsg; // the log text, newest entry first
-    int txtMsgHeight = Layout::txtMsgDesignHeight;
-    bool OkiKomaVisible = true;
-    bool tmrThinkEnabled = false;
-    std::int32_t ShownKoma = 0;  // the code the standings window last drew for
-    std::int32_t BannerTick = 0; // ticks into the thinking banner's animation cycle
-    int handlerDepth = 0;        // handlers of the window currently running (see HandlerGuard)
-    Menus menus = Menus::initial();
-
-    // --- environment: where the program lives, and its one source of chance ---
-    std::string programDir; // the folder holding the program, its definitions and pictures
+    // --- the game's one source of chance ---
     RandomSource Rnd = Lcg24{};
 
     // Replaces the definition in use, recreating the board's grids all zero.
@@ -220,6 +206,55 @@ struct Game : KomaDefinition {
     bool IsTank(int x, int y) const;
     bool IsHikouki(int x, int y) const;
 
+    // Turns every piece on the playing cells over to the other side; applied in pairs.
+    void SwapSides();
+
+    // What must hold of a match between two moves: a hand list that ends in the 0 its
+    // count points at, grids of the board's size, and only codes of known classes on the
+    // board. Returns what is wrong, or an empty text when all is well.
+    std::string inconsistency() const;
+};
+
+// The session: the match and what lives around it in the running program: the settings
+// and the definition files on offer, the menu model, the window's layout, the log text,
+// the joystick's cursor, the hint, the timers and the program's folder. There are no
+// globals: the application creates one and hands it by reference to the rules, the
+// loaders and the window, and every test starts from a fresh one.
+struct Game : Match {
+    // --- settings: the settings file's values and the definition files on offer ---
+    std::string IniFile, KomaData;
+    std::string ComDlgFile;           // the name the placement file dialogs propose
+    std::vector<std::string> lstKoma; // the definition files offered in the menu, sorted
+    bool MsgDisp = false, LogDisp = false, ApplyNow = false, EasySelect = false;
+    std::int32_t Scale = AutoScale;                  // the display scale in percent, or AutoScale to follow the screen
+    std::int32_t Strength = StrengthEntry::Standard; // who plays the computer's side: the phases, or the search engine
+
+    // --- joystick: the cursor over board and hand, and the stick's last reading ---
+    std::int32_t JoyX = 0, JoyY = 0, JoyKeepX = 0, JoyKeepY = 0;
+    bool JoyInHand = false, JoyReady = false;
+    std::array<bool, 2> JoyLatch{};
+    JoyInfo JoyRecord;    // kept from one poll to the next
+    bool JoyRead = false; // some query of the stick has succeeded
+
+    // --- the search engine's hint for the player: asked for, then framed on the board ---
+    bool HintWanted = false; // a hint was asked for on the player's turn and is being searched
+    bool HintShown = false;  // the hint's move is framed until the player's next click
+    std::int32_t HintFromX = 0, HintFromY = 0, HintToX = 0, HintToY = 0;
+
+    // --- view state the rules change; the window mirrors it ---
+    Layout layout;
+    std::string txtMsg; // the log text, newest entry first
+    int txtMsgHeight = Layout::txtMsgDesignHeight;
+    bool OkiKomaVisible = true;
+    bool tmrThinkEnabled = false;
+    std::int32_t ShownKoma = 0;  // the code the standings window last drew for
+    std::int32_t BannerTick = 0; // ticks into the thinking banner's animation cycle
+    int handlerDepth = 0;        // handlers of the window currently running (see HandlerGuard)
+    Menus menus = Menus::initial();
+
+    // --- environment: where the program lives ---
+    std::string programDir; // the folder holding the program, its definitions and pictures
+
     // The player's next click, by pointer, keys or stick, ends a hint shown or searched.
     void dropHint() { HintWanted = HintShown = false; }
 
@@ -231,12 +266,9 @@ struct Game : KomaDefinition {
         menus.MenuFile[FileEntry::LoadPlacement].enabled = !thinking;
     }
 
-    // Turns every piece on the playing cells over to the other side; applied in pairs.
-    void SwapSides();
-
-    // What every handler of the window must leave behind: no handler still running, a hand
-    // list that ends in the 0 its count points at, and only codes of known classes on the
-    // board. Returns what is wrong, or an empty text when all is well.
+    // What every handler of the window must leave behind: no handler still running, and
+    // a match that holds together (Match::inconsistency). Returns what is wrong, or an
+    // empty text when all is well.
     std::string inconsistency() const;
 };
 

@@ -4,6 +4,7 @@
 #include "battle.h"
 #include "handlerguard.h"
 #include "movement.h"
+#include "play.h"
 #include "texts.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ void BanFR_MouseDown(Game& game, Frontend& frontend, int button, double x, doubl
                     game.Selecting = false;
                     return;
                 }
-                MoveKoma(game, frontend, true);
+                moveSelection(game, frontend, true);
                 frontend.WriteWL(0);
             } else {
                 SelectKoma(game, false);

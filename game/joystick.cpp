@@ -4,6 +4,7 @@
 #include "battle.h"
 #include "handlerguard.h"
 #include "movement.h"
+#include "play.h"
 #include "texts.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ void pressButton1(Game& game, Frontend& frontend) {
         game.CurX = game.JoyX;
         game.CurY = game.JoyY;
         if (game.Selecting) {
-            MoveKoma(game, frontend, false);
+            moveSelection(game, frontend, false);
             frontend.WriteWL(0);
         } else {
             SelectKoma(game, false);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -231,32 +232,54 @@ void SelectOki(Game& game) {
 
 namespace {
 
+// Puts back, when it goes, what selecting pieces to look at their moves overwrites: the
+// pointer cell, the selection and its marks.
+class SelectionKept {
+  public:
+    explicit SelectionKept(Game& game)
+        : game_(game), curX_(game.CurX), curY_(game.CurY), selX_(game.SelX), selY_(game.SelY),
+          selecting_(game.Selecting), marks_(game.MoveMap) {}
+    ~SelectionKept() {
+        game_.CurX = curX_;
+        game_.CurY = curY_;
+        game_.SelX = selX_;
+        game_.SelY = selY_;
+        game_.Selecting = selecting_;
+        game_.MoveMap = std::move(marks_);
+    }
+    SelectionKept(const SelectionKept&) = delete;
+    SelectionKept& operator=(const SelectionKept&) = delete;
+
+  private:
+    Game& game_;
+    int curX_, curY_, selX_, selY_;
+    bool selecting_;
+    Grid marks_;
+};
+
+// Selects the piece on (x, y) as a player or the opponent would, marking its moves.
+void selectToLook(Game& game, int x, int y, bool computer) {
+    game.CurX = x;
+    game.CurY = y;
+    game.Selecting = false;
+    SelectKoma(game, computer);
+}
+
 // Walks one side's pieces, selecting each as a player or the opponent would, and hands
 // every marked playing cell to `visit` until it returns false. Restores what selecting
 // overwrites.
 template <typename Visit> void forEachLegalMove(Game& game, bool computer, Visit visit) {
-    const int curX = game.CurX, curY = game.CurY, selX = game.SelX, selY = game.SelY;
-    const bool selecting = game.Selecting;
-    const Grid marks = game.MoveMap;
+    const SelectionKept kept(game);
     bool going = true;
     for (int y = 1; y <= game.MaxY && going; ++y) {
         for (int x = 1; x <= game.MaxX && going; ++x) {
             if (computer ? !game.IsEnemy(x, y) : !game.IsMine(x, y)) continue;
-            game.CurX = x;
-            game.CurY = y;
-            game.Selecting = false;
-            SelectKoma(game, computer);
+            selectToLook(game, x, y, computer);
             for (int ty = 1; ty <= game.MaxY && going; ++ty)
                 for (int tx = 1; tx <= game.MaxX && going; ++tx)
                     if (game.MoveMap(tx, ty) > 0) going = visit(LegalMove{x, y, tx, ty});
         }
     }
-    game.CurX = curX;
-    game.CurY = curY;
-    game.SelX = selX;
-    game.SelY = selY;
-    game.Selecting = selecting;
-    game.MoveMap = marks;
 }
 
 } // namespace
@@ -268,6 +291,14 @@ std::vector<LegalMove> LegalMoves(Game& game, bool computer) {
         return true;
     });
     return moves;
+}
+
+bool IsLegalMove(Game& game, bool computer, const LegalMove& move) {
+    if (!game.InBoard(move.fromX, move.fromY) || !game.InBoard(move.toX, move.toY)) return false;
+    if (computer ? !game.IsEnemy(move.fromX, move.fromY) : !game.IsMine(move.fromX, move.fromY)) return false;
+    const SelectionKept kept(game);
+    selectToLook(game, move.fromX, move.fromY, computer);
+    return game.MoveMap(move.toX, move.toY) > 0;
 }
 
 bool HasLegalMove(Game& game, bool computer) {

@@ -44,6 +44,10 @@ struct LegalMove {
 // as they were, so asking never disturbs a turn in progress.
 std::vector<LegalMove> LegalMoves(Game& game, bool computer);
 
+// Whether a move is one of that side's legal moves now: its source holds one of the
+// side's pieces and the piece's reach marks its target, a playing cell. Changes nothing.
+bool IsLegalMove(Game& game, bool computer, const LegalMove& move);
+
 // Whether one side has any move at all; stops at the first one found.
 bool HasLegalMove(Game& game, bool computer);
 

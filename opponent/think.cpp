@@ -7,6 +7,7 @@
 #include "game/gameend.h"
 #include "game/handlerguard.h"
 #include "game/movement.h"
+#include "game/play.h"
 #include "thinkshared.h"
 
 #include <algorithm>
@@ -15,15 +16,6 @@
 namespace tv {
 
 namespace {
-
-// After a move is attempted the machine rests until the next computer turn, which starts
-// by clearing the table. If the move did not happen the turn is still the computer's,
-// and the main timer switches this one on again for a fresh cycle.
-void endThinking(Game& game) {
-    game.ThinkPhase = PhaseClear;
-    game.setComputerThinking(false);
-    game.FruitlessCycles = 0;
-}
 
 // The move of last resort: one that keeps the mover (an advance or a won battle) if there
 // is one, else any; chosen by one draw of the game's generator.
@@ -74,7 +66,7 @@ void afterFruitlessCycle(Game& game, Frontend& frontend) {
     const std::vector<LegalMove> moves = LegalMoves(game, true);
     if (moves.empty()) {
         EndIfStuck(game, frontend, true);
-        endThinking(game);
+        restComputerPhases(game);
         return;
     }
     if (think::positionalPhasesMayMove(game, moves) && ++game.FruitlessCycles < MaxFruitlessCycles) return;
@@ -100,11 +92,10 @@ bool commitCapture(Game& game, Frontend& frontend, int entry, int tx, int ty) {
 }
 
 void commitTo(Game& game, Frontend& frontend, int x, int y) {
-    game.CurX = x;
-    game.CurY = y;
-    MoveKoma(game, frontend, true);
-    // The move may have ended the game and set up a new one; the machine still rests.
-    endThinking(game);
+    // A move the rules refuse is not made, and the machine rests all the same: the turn is
+    // still the computer's, and the main timer switches this one on again for a fresh
+    // cycle. A move made ends the turn and rests the machine itself.
+    if (playMove(game, frontend, Side::Computer, {game.SelX, game.SelY, x, y})) restComputerPhases(game);
 }
 
 } // namespace tv

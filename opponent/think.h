@@ -21,17 +21,7 @@
 
 namespace tv {
 
-// The numbers of the phases, as ThinkPhase holds them. There are no phases 6 and 7.
-enum ThinkPhaseNumber : std::int32_t {
-    PhaseAircraft = 0,
-    PhaseCollect = 1,
-    PhaseSafeCapture = 2,
-    PhaseUnansweredCapture = 3,
-    PhaseLandingVictim = 4,
-    PhaseHunters = 5,
-    PhaseAdvance = 8,
-    PhaseClear = 9,
-};
+// The phases are numbered by ThinkPhaseNumber (game/game.h), as ThinkPhase holds them.
 
 // One tick of the opponent's 1 ms timer. Does nothing on the player's turn, or when
 // another handler of the window is still running (a move report box, say).
@@ -72,8 +62,8 @@ inline constexpr int MaxFruitlessCycles = 1000;
 // mid-think) or the target is not a playing cell.
 bool commitCapture(Game& game, Frontend& frontend, int entry, int tx, int ty);
 
-// Moves the piece that is still selected to (x, y) and ends the thinking for this turn.
-// The caller has made sure (x, y) is a playing cell.
+// Moves the piece that is still selected to (x, y), a move of the computer's made through
+// playMove, and rests the machine for this turn whether or not the rules allowed it.
 void commitTo(Game& game, Frontend& frontend, int x, int y);
 
 } // namespace tv

@@ -9,6 +9,7 @@
 #include "game/battle.h"
 #include "game/movement.h"
 #include "game/placement.h"
+#include "game/play.h"
 #include "game/texts.h"
 #include "game/turnloop.h"
 #include "opponent/think.h"
@@ -61,6 +62,7 @@ std::size_t pick(Lcg24& dice, std::size_t n) {
 // The random player: random pieces of his own until one has somewhere to go, then a
 // random one of its cells. False when no piece of his can move.
 bool playerMove(Game& game, Frontend& frontend, Lcg24& dice) {
+    const std::vector<LegalMove> moves = LegalMoves(game, false);
     Cells own;
     for (int y = 1; y <= game.MaxY; ++y)
         for (int x = 1; x <= game.MaxX; ++x)
@@ -70,43 +72,23 @@ bool playerMove(Game& game, Frontend& frontend, Lcg24& dice) {
         const auto [x, y] = own[i];
         own[i] = own.back();
         own.pop_back();
-        game.CurX = x;
-        game.CurY = y;
-        SelectKoma(game, false);
-        Cells targets;
-        for (int ty = 1; ty <= game.MaxY; ++ty)
-            for (int tx = 1; tx <= game.MaxX; ++tx)
-                if (game.MoveMap(tx, ty) > 0) targets.emplace_back(tx, ty);
-        if (!targets.empty()) {
-            const auto [tx, ty] = targets[pick(dice, targets.size())];
-            game.CurX = tx;
-            game.CurY = ty;
-            MoveKoma(game, frontend, true);
-            return true;
-        }
-        game.Selecting = false;
+        std::vector<LegalMove> targets;
+        for (const LegalMove& m : moves)
+            if (m.fromX == x && m.fromY == y) targets.push_back(m);
+        if (!targets.empty()) return !playMove(game, frontend, Side::Player, targets[pick(dice, targets.size())]);
     }
     return false;
 }
 
 // The engine's move for the player, made as a click would make it. False when no piece
-// of his can move.
+// of his can move, or the rules refuse the engine's answer.
 bool enginePlayerMove(Game& game, Frontend& frontend, const engine::Budget& budget, std::uint64_t salt,
                       SelfPlayRun& run) {
     const engine::Decision d =
         engine::chooseMove(engine::viewOf(game, engine::Side::Player), budget, engine::seedFor(game, salt));
     run.enginePlayouts += d.playouts;
     run.engineMicros += d.micros;
-    if (!d.found) return false;
-    game.CurX = d.move.fromX;
-    game.CurY = d.move.fromY;
-    game.Selecting = false;
-    SelectKoma(game, false);
-    game.CurX = d.move.toX;
-    game.CurY = d.move.toY;
-    if (!(game.MoveMap(game.CurX, game.CurY) > 0)) return false; // refused by the rules
-    MoveKoma(game, frontend, true);
-    return true;
+    return d.found && !playMove(game, frontend, Side::Player, d.move);
 }
 
 // One computer turn, tick by tick, as the window's two timers would run it. False when
