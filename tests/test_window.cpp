@@ -431,7 +431,7 @@ TEST(Window, AWindowGrownByTheScaleStaysOnTheScreen) {
     const QRect free = window.screen()->availableGeometry();
     auto pick = [&](int scale) {
         for (const auto& [index, item] : game.menus.MenuScale)
-            if (item.caption == std::to_string(scale) + "%") menuClick(game, window, "MenuScale", index);
+            if (item.caption == std::to_string(scale) + "%") menuClick(game, window, MenuId::Scale, index);
         window.syncView();
         QCoreApplication::processEvents();
     };
@@ -532,7 +532,7 @@ TEST(Window, TheHelpShowsHowToPlayAndThePiecesOfTheSetInUse) {
 
     // F1 works in the simple menu set too, where the settings menu is hidden.
     window.helpWindow()->close();
-    menuClick(game, window, "MenuMain", MainEntry::SwitchMode);
+    menuClick(game, window, MenuId::Main, MainEntry::SwitchMode);
     window.syncView();
     ASSERT_FALSE(game.menus.MenuMain[MainEntry::Settings].visible);
     QTest::keyClick(&window, Qt::Key_F1);
@@ -553,7 +553,7 @@ TEST(Window, TheStandingsWindowKeepsItsSizeAndSaysWhatItsSymbolsMeanInATooltip) 
     window.applyLayout();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    menuClick(game, window, "MenuConf", ConfEntry::Standings);
+    menuClick(game, window, MenuId::Conf, ConfEntry::Standings);
     ASSERT_NE(window.standingsWindow(), nullptr);
 
     EXPECT_EQ(window.standingsWindow()->size(), QSize(639, 272));
@@ -589,8 +589,8 @@ TEST(Window, TheHKeyFramesAHintAndTheStrongComputerAnswersFromItsWorker) {
     EXPECT_EQ(game.Strength, StrengthEntry::Strong);
     EXPECT_TRUE(strong->isChecked());
 
-    menuClick(game, window, "MenuFile", FileEntry::RandomPlace);
-    menuClick(game, window, "MenuConn", ConnEntry::StartFirst);
+    menuClick(game, window, MenuId::File, FileEntry::RandomPlace);
+    menuClick(game, window, MenuId::Conn, ConnEntry::StartFirst);
     window.syncView();
     window.tmrMain().start();
     ASSERT_TRUE(game.PlayerTurn);
