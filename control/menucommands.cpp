@@ -175,26 +175,18 @@ void MenuStrength_Click(Game& game, Frontend&, int index) {
     checkStrengthEntry(game.menus, game.Strength);
 }
 
-bool menuClick(Game& game, Frontend& frontend, const std::string& array, int index) {
+void menuClick(Game& game, Frontend& frontend, MenuId array, int index) {
     HandlerGuard guard(game);
-    if (!guard.entered()) return true; // another command is still running: ignored
-    if (array == "MenuMain")
-        MenuMain_Click(game, frontend, index);
-    else if (array == "MenuFile")
-        MenuFile_Click(game, frontend, index);
-    else if (array == "MenuConn")
-        MenuConn_Click(game, frontend, index);
-    else if (array == "MenuConf")
-        MenuConf_Click(game, frontend, index);
-    else if (array == "MenuInf")
-        MenuInf_Click(game, frontend, index);
-    else if (array == "MenuScale")
-        MenuScale_Click(game, frontend, index);
-    else if (array == "MenuStrength")
-        MenuStrength_Click(game, frontend, index);
-    else
-        return false;
-    return true;
+    if (!guard.entered()) return; // another command is still running: ignored
+    switch (array) {
+    case MenuId::Main: MenuMain_Click(game, frontend, index); break;
+    case MenuId::File: MenuFile_Click(game, frontend, index); break;
+    case MenuId::Conn: MenuConn_Click(game, frontend, index); break;
+    case MenuId::Conf: MenuConf_Click(game, frontend, index); break;
+    case MenuId::Inf: MenuInf_Click(game, frontend, index); break;
+    case MenuId::Scale: MenuScale_Click(game, frontend, index); break;
+    case MenuId::Strength: MenuStrength_Click(game, frontend, index); break;
+    }
 }
 
 } // namespace tv

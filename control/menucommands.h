@@ -5,8 +5,7 @@
 
 #include "game/frontend.h"
 #include "game/game.h"
-
-#include <string>
+#include "game/menus.h"
 
 namespace tv {
 
@@ -26,8 +25,7 @@ void MenuStrength_Click(Game& game, Frontend& frontend, int index);
 // file, each captioned with its display name; the set in use is checked.
 void rebuildDefinitionMenu(Game& game);
 
-// Dispatches by array name ("MenuFile", ...) under the handler guard; false for an
-// unknown array.
-bool menuClick(Game& game, Frontend& frontend, const std::string& array, int index);
+// Hands the click to its array's handler, under the handler guard.
+void menuClick(Game& game, Frontend& frontend, MenuId array, int index);
 
 } // namespace tv

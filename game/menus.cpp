@@ -39,46 +39,35 @@ Menus Menus::initial() {
     return m;
 }
 
-const char* Menus::submenuName(int mainIndex) {
-    switch (mainIndex) {
-    case MainEntry::Placement: return "MenuFile";
-    case MainEntry::Game: return "MenuConn";
-    case MainEntry::Settings: return "MenuConf";
-    default: return nullptr;
-    }
+std::optional<MenuId> menuNamed(std::string_view name) {
+    for (const MenuArrayInfo& info : MenuArrays)
+        if (name == info.name) return info.id;
+    return std::nullopt;
 }
 
-const MenuArray* Menus::submenuOf(int mainIndex) const {
-    switch (mainIndex) {
-    case MainEntry::Placement: return &MenuFile;
-    case MainEntry::Game: return &MenuConn;
-    case MainEntry::Settings: return &MenuConf;
-    default: return nullptr;
-    }
+MenuArray& Menus::array(MenuId id) { return this->*menuInfo(id).entries; }
+
+const MenuArray& Menus::array(MenuId id) const { return this->*menuInfo(id).entries; }
+
+std::optional<MenuId> Menus::submenuAt(MenuId array, int index) {
+    for (const MenuArrayInfo& info : MenuArrays)
+        if (info.openedBy && info.openedBy->array == array && info.openedBy->entry == index) return info.id;
+    return std::nullopt;
 }
 
-bool Menus::clickable(const std::string& array, int index) const {
-    auto usable = [](const MenuArray& a, int i) {
+bool Menus::clickable(MenuId id, int index) const {
+    auto usable = [this](MenuId in, int i) {
+        const MenuArray& a = array(in);
         auto it = a.find(i);
         return it != a.end() && it->second.visible && it->second.enabled && it->second.caption != text::Separator;
     };
-    if (array == "MenuMain") return usable(MenuMain, index);
-    if (array == "MenuInf")
-        return usable(MenuInf, index) && usable(MenuConf, ConfEntry::DefinitionFiles) &&
-               usable(MenuMain, MainEntry::Settings);
-    if (array == "MenuScale")
-        return usable(MenuScale, index) && usable(MenuConf, ConfEntry::Scale) && usable(MenuMain, MainEntry::Settings);
-    if (array == "MenuStrength")
-        return usable(MenuStrength, index) && usable(MenuConf, ConfEntry::Strength) &&
-               usable(MenuMain, MainEntry::Settings);
-    for (int main : {MainEntry::Placement, MainEntry::Game, MainEntry::Settings}) {
-        if (array != submenuName(main)) continue;
-        if (main == MainEntry::Settings &&
-            (index == ConfEntry::DefinitionFiles || index == ConfEntry::Scale || index == ConfEntry::Strength))
-            return false; // opens a submenu
-        return usable(*submenuOf(main), index) && usable(MenuMain, main);
-    }
-    return false;
+    // The window clicks a top-level entry as its menu opens; an entry deeper down that
+    // opens a submenu does nothing itself.
+    if (id != MenuId::Main && submenuAt(id, index)) return false;
+    if (!usable(id, index)) return false;
+    for (auto above = menuInfo(id).openedBy; above; above = menuInfo(above->array).openedBy)
+        if (!usable(above->array, above->entry)) return false;
+    return true;
 }
 
 std::optional<int> scaleOfEntry(int entry) {

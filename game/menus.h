@@ -4,9 +4,11 @@
 // from them and refreshes it after every event, and the headless tools print them.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -66,6 +68,17 @@ enum : int { Standard = 0, Strong = 1 };
 // Entries keyed by their index; indexes have gaps, as the click handlers switch on them.
 using MenuArray = std::map<int, MenuItem>;
 
+// The menu arrays: the menu bar, the three menus it opens, and the submenus of the
+// settings menu. The program passes these around; only the scripts and the dump spell
+// them out, by the names in MenuArrays below.
+enum class MenuId { Main, File, Conn, Conf, Inf, Scale, Strength };
+
+// An entry of one array that opens another when the player points at it.
+struct MenuOpener {
+    MenuId array;
+    int entry;
+};
+
 struct Menus {
     MenuArray MenuMain;
     MenuArray MenuFile;
@@ -78,19 +91,51 @@ struct Menus {
     // The tree as the window is created, before the settings touch it.
     static Menus initial();
 
-    // The name of the submenu array a top-level entry opens ("MenuFile", ...), or
-    // nullptr for the one-click entries.
-    static const char* submenuName(int mainIndex);
-    const MenuArray* submenuOf(int mainIndex) const;
+    MenuArray& array(MenuId id);
+    const MenuArray& array(MenuId id) const;
 
-    // Whether a player could click this entry of the named array in the window: it exists,
-    // is neither a separator nor an entry that opens a submenu, and it and every menu
-    // above it are shown and enabled. A top-level entry that opens a
-    // submenu counts as clicked when it is opened.
-    bool clickable(const std::string& array, int index) const;
+    // The array this entry opens, or nullopt for an entry that is clicked.
+    static std::optional<MenuId> submenuAt(MenuId array, int index);
+
+    // Whether a player could click this entry in the window: it exists, is neither a
+    // separator nor an entry that opens a submenu, and it and every menu above it are
+    // shown and enabled. A top-level entry that opens a submenu counts as clicked when
+    // it is opened.
+    bool clickable(MenuId array, int index) const;
 
     bool operator==(const Menus&) const = default;
 };
+
+struct MenuArrayInfo {
+    MenuId id;
+    const char* name;                   // as the scripts' `menu` command and the dump's keys write it
+    MenuArray Menus::*entries;          // where Menus keeps it
+    std::optional<MenuOpener> openedBy; // none for the menu bar itself
+};
+
+// Every array once, in the order of MenuId, which is also the order the dump lists them in.
+inline constexpr std::array<MenuArrayInfo, 7> MenuArrays = {{
+    {MenuId::Main, "MenuMain", &Menus::MenuMain, std::nullopt},
+    {MenuId::File, "MenuFile", &Menus::MenuFile, MenuOpener{MenuId::Main, MainEntry::Placement}},
+    {MenuId::Conn, "MenuConn", &Menus::MenuConn, MenuOpener{MenuId::Main, MainEntry::Game}},
+    {MenuId::Conf, "MenuConf", &Menus::MenuConf, MenuOpener{MenuId::Main, MainEntry::Settings}},
+    {MenuId::Inf, "MenuInf", &Menus::MenuInf, MenuOpener{MenuId::Conf, ConfEntry::DefinitionFiles}},
+    {MenuId::Scale, "MenuScale", &Menus::MenuScale, MenuOpener{MenuId::Conf, ConfEntry::Scale}},
+    {MenuId::Strength, "MenuStrength", &Menus::MenuStrength, MenuOpener{MenuId::Conf, ConfEntry::Strength}},
+}};
+
+// Each array's row sits at its own number, so that menuInfo can look it up by number.
+static_assert([] {
+    for (std::size_t i = 0; i < MenuArrays.size(); ++i)
+        if (static_cast<std::size_t>(MenuArrays[i].id) != i) return false;
+    return true;
+}());
+
+constexpr const MenuArrayInfo& menuInfo(MenuId id) { return MenuArrays[static_cast<std::size_t>(id)]; }
+constexpr const char* menuName(MenuId id) { return menuInfo(id).name; }
+
+// The array of this name ("MenuFile", ...), or nullopt for a name that is none of them.
+std::optional<MenuId> menuNamed(std::string_view name);
 
 // The display scale setting of an entry of the scale submenu: 0 is "auto", then one per
 // offered scale. An index outside them gives nullopt.

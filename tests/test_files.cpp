@@ -4,7 +4,7 @@
 #include "data/files.h"
 #include "data/ini.h"
 #include "game/texts.h"
-#include "support/tempfolder.h"
+#include "support/foldertest.h"
 
 #include <gtest/gtest.h>
 
@@ -31,29 +31,7 @@ using namespace tv;
 
 namespace {
 
-class Replace : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_TRUE(fs::is_directory(dir)); }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    static void put(const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-    static std::string get(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> listing(const fs::path& folder) const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::vector<std::string> listing() const { return listing(dir); }
-
-    tv::testing::TempFolder tmp{"tv_files"};
-    const fs::path dir = tmp.path();
-};
+using Replace = tv::testing::FolderTest;
 
 TEST_F(Replace, WritesThroughLinksToTheirFinalTargetAndKeepsTheLinks) {
     fs::create_directory(dir / "real");

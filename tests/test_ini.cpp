@@ -4,7 +4,7 @@
 #include "data/cp932.h"
 #include "data/files.h"
 #include "data/ini.h"
-#include "support/tempfolder.h"
+#include "support/foldertest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,29 +24,7 @@ namespace {
 const std::string ReadFixture = std::string(TV_TEST_DATA) + "/ini/read.ini";
 
 // A fresh folder per test, removed afterwards.
-class IniFiles : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_TRUE(fs::is_directory(dir)); }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    static void put(const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-    static std::string get(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    tv::testing::TempFolder tmp{"tv_ini"};
-    const fs::path dir = tmp.path();
-};
+using IniFiles = tv::testing::FolderTest;
 
 std::string repeat(const std::string& s, int n) {
     std::string out;

@@ -42,11 +42,11 @@ TEST(MenuCommands, SwitchingBetweenTheTwoMenuSets) {
     Game g = board();
     ScriptedFrontend fe;
     EXPECT_EQ(visibleTopLevel(g).size(), 7u);
-    menuClick(g, fe, "MenuMain", MainEntry::SwitchMode);
+    menuClick(g, fe, MenuId::Main, MainEntry::SwitchMode);
     EXPECT_TRUE(g.EasySelect);
     EXPECT_EQ(visibleTopLevel(g),
               (std::vector<std::string>{"ゲーム開始(&S)", "投了する(&T)", "勝敗表を表示する(&D)", "ゲームモード切替"}));
-    menuClick(g, fe, "MenuMain", MainEntry::SwitchMode);
+    menuClick(g, fe, MenuId::Main, MainEntry::SwitchMode);
     EXPECT_FALSE(g.EasySelect);
     EXPECT_EQ(visibleTopLevel(g),
               (std::vector<std::string>{"こま配置(&K)", "ｹﾞｰﾑ(&G)", "設定(&C)", "ゲームモード切替"}));
@@ -57,43 +57,87 @@ TEST(MenuCommands, OnlyEntriesAPlayerCouldClickAreClickable) {
     showMenuSet(m, false);
     m.MenuInf[1].caption = "b.inf";
     struct Case {
-        const char* array;
+        MenuId array;
         int index;
         bool clickable;
     };
     const Case full[] = {
-        {"MenuFile", FileEntry::RandomPlace, true},
-        {"MenuConn", ConnEntry::StartFirst, false}, // disabled until the hand is closed
-        {"MenuConn", ConnEntry::Resign, true},
-        {"MenuConn", 2, false},                    // a separator
-        {"MenuConn", 6, false},                    // no such entry
-        {"MenuMain", MainEntry::EasyStart, false}, // hidden in the full set
-        {"MenuMain", MainEntry::Settings, true},
-        {"MenuConf", ConfEntry::DefinitionFiles, false}, // the definition submenu is opened, not clicked
-        {"MenuInf", 1, true},
-        {"MenuInf", 2, false},                 // no such entry
-        {"MenuNone", 0, false},                // no such array
-        {"MenuConf", 9, false},                // a separator
-        {"MenuConf", ConfEntry::Scale, false}, // the scale submenu is opened
-        {"MenuScale", ScaleEntry::Auto, true},
-        {"MenuScale", 4, true},  // the last scale, 300 %
-        {"MenuScale", 5, false}, // no such entry
-        {"MenuConf", ConfEntry::Help, true},
+        {MenuId::File, FileEntry::RandomPlace, true},
+        {MenuId::Conn, ConnEntry::StartFirst, false}, // disabled until the hand is closed
+        {MenuId::Conn, ConnEntry::Resign, true},
+        {MenuId::Conn, 2, false},                    // a separator
+        {MenuId::Conn, 6, false},                    // no such entry
+        {MenuId::Main, MainEntry::EasyStart, false}, // hidden in the full set
+        {MenuId::Main, MainEntry::Settings, true},
+        {MenuId::Conf, ConfEntry::DefinitionFiles, false}, // the definition submenu is opened, not clicked
+        {MenuId::Inf, 1, true},
+        {MenuId::Inf, 2, false},                 // no such entry
+        {MenuId::Conf, 9, false},                // a separator
+        {MenuId::Conf, ConfEntry::Scale, false}, // the scale submenu is opened
+        {MenuId::Scale, ScaleEntry::Auto, true},
+        {MenuId::Scale, 4, true},  // the last scale, 300 %
+        {MenuId::Scale, 5, false}, // no such entry
+        {MenuId::Conf, ConfEntry::Help, true},
     };
     for (const Case& c : full)
-        EXPECT_EQ(m.clickable(c.array, c.index), c.clickable) << c.array << "(" << c.index << ")";
+        EXPECT_EQ(m.clickable(c.array, c.index), c.clickable) << menuName(c.array) << "(" << c.index << ")";
+    EXPECT_EQ(menuNamed("MenuNone"), std::nullopt); // no such array
 
     // In the simple set the full menus and everything under them are out of reach.
     showMenuSet(m, true);
-    EXPECT_TRUE(m.clickable("MenuMain", MainEntry::EasyStart));
-    EXPECT_FALSE(m.clickable("MenuFile", FileEntry::RandomPlace));
-    EXPECT_FALSE(m.clickable("MenuInf", 0));
-    EXPECT_FALSE(m.clickable("MenuScale", ScaleEntry::Auto));
+    EXPECT_TRUE(m.clickable(MenuId::Main, MainEntry::EasyStart));
+    EXPECT_FALSE(m.clickable(MenuId::File, FileEntry::RandomPlace));
+    EXPECT_FALSE(m.clickable(MenuId::Inf, 0));
+    EXPECT_FALSE(m.clickable(MenuId::Scale, ScaleEntry::Auto));
     showMenuSet(m, false);
     m.MenuMain[MainEntry::Settings].enabled = false;
-    EXPECT_FALSE(m.clickable("MenuConf", ConfEntry::MessageBoxes));
-    EXPECT_FALSE(m.clickable("MenuInf", 0));
-    EXPECT_FALSE(m.clickable("MenuScale", ScaleEntry::First));
+    EXPECT_FALSE(m.clickable(MenuId::Conf, ConfEntry::MessageBoxes));
+    EXPECT_FALSE(m.clickable(MenuId::Inf, 0));
+    EXPECT_FALSE(m.clickable(MenuId::Scale, ScaleEntry::First));
+}
+
+// Each array goes by the name the scripts' `menu` command and the dump's keys use, reads
+// back from it, and is the member of Menus of that name; no other word reads as an array.
+TEST(MenuCommands, EveryArrayGoesByTheNameTheScriptsAndTheDumpUse) {
+    Menus m = Menus::initial();
+    struct Case {
+        MenuId id;
+        const char* name;
+        const MenuArray* member;
+    };
+    const Case cases[] = {
+        {MenuId::Main, "MenuMain", &m.MenuMain},
+        {MenuId::File, "MenuFile", &m.MenuFile},
+        {MenuId::Conn, "MenuConn", &m.MenuConn},
+        {MenuId::Conf, "MenuConf", &m.MenuConf},
+        {MenuId::Inf, "MenuInf", &m.MenuInf},
+        {MenuId::Scale, "MenuScale", &m.MenuScale},
+        {MenuId::Strength, "MenuStrength", &m.MenuStrength},
+    };
+    ASSERT_EQ(std::size(cases), MenuArrays.size());
+    for (const Case& c : cases) {
+        EXPECT_STREQ(menuName(c.id), c.name);
+        EXPECT_EQ(menuNamed(c.name), c.id) << c.name;
+        EXPECT_EQ(&m.array(c.id), c.member) << c.name;
+    }
+    for (const char* word : {"", "menufile", "MenuFile ", "File", "Menu", "MenuFile(0)"})
+        EXPECT_EQ(menuNamed(word), std::nullopt) << word;
+}
+
+// The menu bar opens the three full menus, and the settings menu its three submenus; every
+// other entry is clicked.
+TEST(MenuCommands, TheEntriesThatOpenASubmenuLeadToIt) {
+    EXPECT_EQ(Menus::submenuAt(MenuId::Main, MainEntry::Placement), MenuId::File);
+    EXPECT_EQ(Menus::submenuAt(MenuId::Main, MainEntry::Game), MenuId::Conn);
+    EXPECT_EQ(Menus::submenuAt(MenuId::Main, MainEntry::Settings), MenuId::Conf);
+    EXPECT_EQ(Menus::submenuAt(MenuId::Conf, ConfEntry::DefinitionFiles), MenuId::Inf);
+    EXPECT_EQ(Menus::submenuAt(MenuId::Conf, ConfEntry::Scale), MenuId::Scale);
+    EXPECT_EQ(Menus::submenuAt(MenuId::Conf, ConfEntry::Strength), MenuId::Strength);
+    EXPECT_EQ(Menus::submenuAt(MenuId::Main, MainEntry::EasyStart), std::nullopt);
+    EXPECT_EQ(Menus::submenuAt(MenuId::Conf, ConfEntry::Help), std::nullopt);
+    // The same numbers in other arrays open nothing.
+    EXPECT_EQ(Menus::submenuAt(MenuId::File, MainEntry::Placement), std::nullopt);
+    EXPECT_EQ(Menus::submenuAt(MenuId::Conn, ConfEntry::Scale), std::nullopt);
 }
 
 TEST(MenuCommands, TheScaleSubmenuChoosesOneScaleAndChecksItAlone) {
@@ -114,13 +158,13 @@ TEST(MenuCommands, TheScaleSubmenuChoosesOneScaleAndChecksItAlone) {
 
     const int scales[] = {100, 150, 200, 300};
     for (int entry = 1; entry <= 4; ++entry) {
-        menuClick(g, fe, "MenuScale", entry);
+        menuClick(g, fe, MenuId::Scale, entry);
         EXPECT_EQ(g.Scale, scales[entry - 1]);
         EXPECT_EQ(checkedEntries(), std::vector<int>{entry});
     }
-    menuClick(g, fe, "MenuScale", 7); // no such entry: nothing changes
+    menuClick(g, fe, MenuId::Scale, 7); // no such entry: nothing changes
     EXPECT_EQ(g.Scale, 300);
-    menuClick(g, fe, "MenuScale", ScaleEntry::Auto);
+    menuClick(g, fe, MenuId::Scale, ScaleEntry::Auto);
     EXPECT_EQ(g.Scale, AutoScale);
     EXPECT_EQ(g.menus, before);
     EXPECT_TRUE(fe.boxes.empty());
@@ -129,7 +173,7 @@ TEST(MenuCommands, TheScaleSubmenuChoosesOneScaleAndChecksItAlone) {
 TEST(MenuCommands, OneClickStartAndResign) {
     Game g = board();
     ScriptedFrontend fe;
-    menuClick(g, fe, "MenuMain", MainEntry::EasyStart); // the rest of the hand at random, then play first
+    menuClick(g, fe, MenuId::Main, MainEntry::EasyStart); // the rest of the hand at random, then play first
     EXPECT_FALSE(g.PlacementMode);
     EXPECT_TRUE(g.PlayerTurn);
     int mine = 0, theirs = 0;
@@ -137,7 +181,7 @@ TEST(MenuCommands, OneClickStartAndResign) {
         for (int x = 1; x <= g.MaxX; ++x) mine += g.IsMine(x, y), theirs += g.IsEnemy(x, y);
     EXPECT_EQ(mine, 3);
     EXPECT_EQ(theirs, 3);
-    menuClick(g, fe, "MenuMain", MainEntry::EasyResign); // resign at once, no question
+    menuClick(g, fe, MenuId::Main, MainEntry::EasyResign); // resign at once, no question
     EXPECT_TRUE(fe.boxes.empty());
     EXPECT_TRUE(g.PlacementMode);
     EXPECT_EQ(g.GameCount, 1);
@@ -149,7 +193,7 @@ TEST(MenuCommands, ResignAsksFirst) {
         ScriptedFrontend fe;
         g.PlacementMode = false;
         fe.queueAnswer(answer);
-        menuClick(g, fe, "MenuConn", ConnEntry::Resign);
+        menuClick(g, fe, MenuId::Conn, ConnEntry::Resign);
         ASSERT_EQ(fe.boxes.size(), 1u);
         EXPECT_EQ(fe.boxes[0].text, "本当に投了しますか？");
         EXPECT_EQ(fe.boxes[0].buttons, "YesNo");
@@ -161,18 +205,18 @@ TEST(MenuCommands, ResignAsksFirst) {
 TEST(MenuCommands, MarkersTakeTheLastMoveCell) {
     Game g = board();
     ScriptedFrontend fe;
-    menuClick(g, fe, "MenuConn", ConnEntry::Marker2); // before any move: cell (0, 0), off the board
+    menuClick(g, fe, MenuId::Conn, ConnEntry::Marker2); // before any move: cell (0, 0), off the board
     EXPECT_TRUE(g.MarkOn[2]);
     EXPECT_TRUE(g.menus.MenuConn[ConnEntry::Marker2].checked);
     EXPECT_EQ(g.MarkX[2], 0);
     g.LastX = 3, g.LastY = 2;
-    menuClick(g, fe, "MenuConn", ConnEntry::Marker1);
+    menuClick(g, fe, MenuId::Conn, ConnEntry::Marker1);
     EXPECT_TRUE(g.MarkOn[1]);
     EXPECT_EQ(g.MarkX[1], 3);
     EXPECT_EQ(g.MarkY[1], 2);
     EXPECT_EQ(g.MarkX[2], 0); // the other marker stays where it was
     g.LastX = 1, g.LastY = 4;
-    menuClick(g, fe, "MenuConn", ConnEntry::Marker2); // off: hidden, and its cell moves to the last move
+    menuClick(g, fe, MenuId::Conn, ConnEntry::Marker2); // off: hidden, and its cell moves to the last move
     EXPECT_FALSE(g.MarkOn[2]);
     EXPECT_FALSE(g.menus.MenuConn[ConnEntry::Marker2].checked);
     EXPECT_EQ(g.MarkX[2], 1);
@@ -185,25 +229,25 @@ TEST(MenuCommands, DisplaySwitchesAndTheVersionBox) {
     ScriptedFrontend fe;
     g.layout = Layout::compute(11, 11, 40, 40);
     g.menus.MenuConf[ConfEntry::Log].checked = true;
-    menuClick(g, fe, "MenuConf", ConfEntry::MessageBoxes);
+    menuClick(g, fe, MenuId::Conf, ConfEntry::MessageBoxes);
     EXPECT_TRUE(g.MsgDisp);
-    menuClick(g, fe, "MenuConf", ConfEntry::ApplyNow);
+    menuClick(g, fe, MenuId::Conf, ConfEntry::ApplyNow);
     EXPECT_TRUE(g.ApplyNow);
-    menuClick(g, fe, "MenuConf", ConfEntry::Log);
+    menuClick(g, fe, MenuId::Conf, ConfEntry::Log);
     EXPECT_FALSE(g.LogDisp);
     EXPECT_EQ(g.layout.width, 448); // the board frame and the window's border only
-    menuClick(g, fe, "MenuConf", ConfEntry::Log);
+    menuClick(g, fe, MenuId::Conf, ConfEntry::Log);
     EXPECT_EQ(g.layout.width, 645);
-    menuClick(g, fe, "MenuConf", ConfEntry::Standings);
+    menuClick(g, fe, MenuId::Conf, ConfEntry::Standings);
     EXPECT_TRUE(fe.standingsShown);
-    menuClick(g, fe, "MenuConf", ConfEntry::Standings);
+    menuClick(g, fe, MenuId::Conf, ConfEntry::Standings);
     EXPECT_FALSE(fe.standingsShown);
-    menuClick(g, fe, "MenuConf", ConfEntry::Help);
+    menuClick(g, fe, MenuId::Conf, ConfEntry::Help);
     EXPECT_EQ(fe.helpShown, 1);
 
     g.GameCount = 12;
     g.ThinkPhase = 5;
-    menuClick(g, fe, "MenuConf", ConfEntry::Version);
+    menuClick(g, fe, MenuId::Conf, ConfEntry::Version);
     ASSERT_EQ(fe.boxes.size(), 1u);
     EXPECT_EQ(fe.boxes[0].text, "Taravelle Ver. " + std::to_string(TV_VERSION_MAJOR) + "." +
                                     std::to_string(TV_VERSION_MINOR) + "." + std::to_string(TV_VERSION_PATCH) +
@@ -270,16 +314,16 @@ TEST_F(DefinitionMenu, OneEntryPerFileThenTheStandardSetAndApplyingAChoice) {
         return out;
     };
     using Entries = std::vector<std::pair<std::string, bool>>;
-    for (int i = 0; i < 2; ++i) menuClick(g, fe, "MenuMain", MainEntry::Settings); // opened twice: no duplicates
+    for (int i = 0; i < 2; ++i) menuClick(g, fe, MenuId::Main, MainEntry::Settings); // opened twice: no duplicates
     EXPECT_EQ(captionsAndChecks(), (Entries{{"a.INF", false}, {"Bの海", false}, {"-", false}, {"easy2.ini", true}}));
-    EXPECT_FALSE(g.menus.clickable("MenuInf", 2)); // the separator
+    EXPECT_FALSE(g.menus.clickable(MenuId::Inf, 2)); // the separator
 
     g.menus.MenuConf[ConfEntry::ApplyNow].checked = false; // apply-now off: only the name changes
-    menuClick(g, fe, "MenuInf", 1);
+    menuClick(g, fe, MenuId::Inf, 1);
     EXPECT_EQ(g.KomaData, "b.inf");
     EXPECT_EQ(g.MaxX, 5);
     EXPECT_FALSE(fs::exists(dir / "t.INI"));
-    menuClick(g, fe, "MenuMain", MainEntry::Settings);
+    menuClick(g, fe, MenuId::Main, MainEntry::Settings);
     EXPECT_TRUE(g.menus.MenuInf[3].checked); // the set in use is still the standard one
 
     // Applied during a game: the game ends without a verdict and placement begins on the
@@ -291,7 +335,7 @@ TEST_F(DefinitionMenu, OneEntryPerFileThenTheStandardSetAndApplyingAChoice) {
     g.txtMsg = "a report";
     g.BanKoma(2, 2) = 1;
     const std::size_t boxes = fe.boxes.size();
-    menuClick(g, fe, "MenuInf", 1);
+    menuClick(g, fe, MenuId::Inf, 1);
     EXPECT_EQ(g.MaxX, 7);
     EXPECT_EQ(g.BanKoma(2, 2), 0);
     EXPECT_TRUE(g.PlacementMode);
@@ -304,7 +348,7 @@ TEST_F(DefinitionMenu, OneEntryPerFileThenTheStandardSetAndApplyingAChoice) {
     EXPECT_EQ(captionsAndChecks(), (Entries{{"a.INF", false}, {"Bの海", true}, {"-", false}, {"easy2.ini", false}}));
 
     // A file that cannot be read leaves the game and the settings on the current set.
-    menuClick(g, fe, "MenuInf", 0);
+    menuClick(g, fe, MenuId::Inf, 0);
     EXPECT_EQ(g.KomaData, "b.inf");
     EXPECT_EQ(g.MaxX, 7);
     ASSERT_GT(fe.boxes.size(), boxes);
@@ -312,9 +356,9 @@ TEST_F(DefinitionMenu, OneEntryPerFileThenTheStandardSetAndApplyingAChoice) {
     EXPECT_EQ(ReadIni("Taravelle", "KomaData", "", (dir / "t.INI").string()), "b.inf");
 
     // The separator does nothing; the standard set can always be chosen again.
-    menuClick(g, fe, "MenuInf", 2);
+    menuClick(g, fe, MenuId::Inf, 2);
     EXPECT_EQ(g.KomaData, "b.inf");
-    menuClick(g, fe, "MenuInf", 3);
+    menuClick(g, fe, MenuId::Inf, 3);
     EXPECT_EQ(g.KomaData, "easy2.ini");
     EXPECT_EQ(g.MaxX, 5);
     EXPECT_TRUE(g.menus.MenuInf[3].checked);
@@ -322,10 +366,10 @@ TEST_F(DefinitionMenu, OneEntryPerFileThenTheStandardSetAndApplyingAChoice) {
     // Fewer files: the extra entries go. Without any "*.inf" file the standard set is the
     // one entry left.
     g.lstKoma = {"b.inf"};
-    menuClick(g, fe, "MenuMain", MainEntry::Settings);
+    menuClick(g, fe, MenuId::Main, MainEntry::Settings);
     EXPECT_EQ(captionsAndChecks(), (Entries{{"Bの海", false}, {"-", false}, {"easy2.ini", true}}));
     g.lstKoma.clear();
-    menuClick(g, fe, "MenuMain", MainEntry::Settings);
+    menuClick(g, fe, MenuId::Main, MainEntry::Settings);
     EXPECT_EQ(captionsAndChecks(), (Entries{{"easy2.ini", true}}));
 }
 

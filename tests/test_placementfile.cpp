@@ -191,8 +191,8 @@ TEST_F(PlacementFile, NoLoadWhileTheComputerThinksAndPlacementIsThePlayersToFini
     g.PlayerTurn = false;
     tmrMain_Timer(g, fe);
     EXPECT_TRUE(g.tmrThinkEnabled);
-    EXPECT_FALSE(g.menus.clickable("MenuFile", FileEntry::LoadPlacement));
-    EXPECT_TRUE(g.menus.clickable("MenuFile", FileEntry::SavePlacement));
+    EXPECT_FALSE(g.menus.clickable(MenuId::File, FileEntry::LoadPlacement));
+    EXPECT_TRUE(g.menus.clickable(MenuId::File, FileEntry::SavePlacement));
     save(g, path("game.pvd"));
 
     // Loaded on the computer's turn before its timer starts: a file of the player's pieces
@@ -207,7 +207,7 @@ TEST_F(PlacementFile, NoLoadWhileTheComputerThinksAndPlacementIsThePlayersToFini
     EXPECT_TRUE(h.PlayerTurn);
     tmrMain_Timer(h, fe);
     EXPECT_FALSE(h.tmrThinkEnabled);
-    EXPECT_TRUE(h.menus.clickable("MenuFile", FileEntry::LoadPlacement));
+    EXPECT_TRUE(h.menus.clickable(MenuId::File, FileEntry::LoadPlacement));
 
     // A game's file resumes the game as it stands: the computer's turn stays its own.
     h.PlayerTurn = false;

@@ -64,7 +64,7 @@ void expectConsistent(const Game& g, const std::string& where) {
 TEST(Robustness, RandomDefinitionsAndRandomSessions) {
     const testing::TempFolder tmp("tv-robustness");
     const fs::path dir = tmp.path();
-    const char* arrays[] = {"MenuFile", "MenuConn", "MenuConf", "MenuMain", "MenuInf"};
+    const MenuId arrays[] = {MenuId::File, MenuId::Conn, MenuId::Conf, MenuId::Main, MenuId::Inf};
     const std::string answers[] = {"OK",
                                    "Cancel",
                                    "Yes",
@@ -109,7 +109,7 @@ TEST(Robustness, RandomDefinitionsAndRandomSessions) {
                 OkiKoma_MouseMove(g, 0, px / 2, py / 2);
                 OkiKoma_MouseDown(g, fe, pick(1, 2), px / 2, py / 2);
             } else if (what < 65) {
-                const char* array = arrays[pick(0, 4)];
+                const MenuId array = arrays[pick(0, 4)];
                 menuClick(g, fe, array, pick(-1, 20));
                 if (fe.closeRequested) break;
             } else if (what < 80) {

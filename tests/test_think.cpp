@@ -222,12 +222,12 @@ TEST(ThinkTick, AMoveEndsTheTurnAndTheNextTurnStartsByClearingTheTable) {
     Game g = sea({{6, 3, 'd'}, {6, 4, 'K'}});
     beats(g, Destroyer, TorpedoBoat, AttackerWins);
     ScriptedFrontend fe;
-    EXPECT_FALSE(g.menus.clickable("MenuFile", FileEntry::LoadPlacement)); // not while it thinks
-    EXPECT_EQ(tickUntil(g, fe, -1), 2);                                    // phases 0 and 1, then the capture
+    EXPECT_FALSE(g.menus.clickable(MenuId::File, FileEntry::LoadPlacement)); // not while it thinks
+    EXPECT_EQ(tickUntil(g, fe, -1), 2);                                      // phases 0 and 1, then the capture
     EXPECT_TRUE(g.PlayerTurn);
     EXPECT_EQ(g.ThinkPhase, 9);
     EXPECT_FALSE(g.tmrThinkEnabled);
-    EXPECT_TRUE(g.menus.clickable("MenuFile", FileEntry::LoadPlacement));
+    EXPECT_TRUE(g.menus.clickable(MenuId::File, FileEntry::LoadPlacement));
     EXPECT_EQ(g.BanKoma(6, 4), codeOf('d'));
     ASSERT_NE(g.Cand[1].KomaX, 0);
 

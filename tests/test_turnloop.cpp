@@ -237,7 +237,7 @@ TEST(Guard, NothingStartsWhileABoxOfAnotherHandlerIsOpen) {
         BanFR_MouseMove(g, 0, 140, 140);
         BanFR_MouseDown(g, fe, 1, 140, 20);
         OkiKoma_MouseDown(g, fe, 1, 20, 20);
-        menuClick(g, fe, "MenuFile", FileEntry::BackToPlacement);
+        menuClick(g, fe, MenuId::File, FileEntry::BackToPlacement);
         redrawsDuring = fe.writeBanCount - redrawsBefore;
         nestedChangedNothing = g.BanKoma == snapshot.BanKoma && g.CurX == snapshot.CurX && g.CurY == snapshot.CurY &&
                                g.Selecting == snapshot.Selecting && g.PlacementMode == snapshot.PlacementMode &&

@@ -73,10 +73,19 @@ void writeProgramFolder(const fs::path& dir, int maxX = 4, int maxY = 4) {
     banner.save(QString::fromStdString((dir / "t.bmp").string()));
 }
 
-// Starts the window on the program folder, laid out and shown.
-void openOn(Game& game, frmMain& window, const fs::path& dir) {
+// What a test asks of the start beyond the plain one.
+struct Opening {
+    std::string settings{}; // the settings file's bytes before the start; none when empty
+    bool drawBoard = false; // draws the board before the window is shown, as the program does
+};
+
+// Starts the window on the program folder, with t.INI there as its settings file, laid
+// out and shown.
+void openOn(Game& game, frmMain& window, const fs::path& dir, const Opening& opening = {}) {
+    if (!opening.settings.empty()) std::ofstream(dir / "t.INI", std::ios::binary) << opening.settings;
     ASSERT_TRUE(Form_Load(game, window, {dir.string(), "taravelle", (dir / "t.INI").string(), 1}));
     window.applyLayout();
+    if (opening.drawBoard) window.WriteBan();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 }
@@ -89,12 +98,7 @@ TEST(Window, PlaceAPieceWithTheMouse) {
     writeProgramFolder(dir);
     Game game;
     frmMain window(game);
-    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
-    ASSERT_TRUE(Form_Load(game, window, options));
-    window.applyLayout();
-    window.WriteBan();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(openOn(game, window, dir, {.drawBoard = true}));
 
     // The layout around a 4 x 4 board of 40-pixel cells.
     EXPECT_EQ(window.BanFR()->geometry(), QRect(0, 0, 162, 162));
@@ -268,11 +272,7 @@ TEST(Window, ShowsTheWholeHandBesideAShortBoard) {
         writeProgramFolder(dir, c.maxX, c.maxY);
         Game game;
         frmMain window(game);
-        StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
-        ASSERT_TRUE(Form_Load(game, window, options));
-        window.applyLayout();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_NO_FATAL_FAILURE(openOn(game, window, dir));
 
         EXPECT_EQ(window.BanFR()->geometry(), QRect(0, 0, c.maxX * 40 + 2, c.maxY * 40 + 2));
         EXPECT_EQ(window.centralWidget()->size(), c.client);
@@ -358,15 +358,9 @@ TEST(Window, TheDisplayScaleMagnifiesWhatIsShownAndMapsThePointerBack) {
     const testing::TempFolder tmp("tv-window");
     const fs::path dir = tmp.path();
     writeProgramFolder(dir);
-    std::ofstream(dir / "t.INI", std::ios::binary) << "[Taravelle]\r\nScale=100\r\n";
     Game game;
     frmMain window(game);
-    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
-    ASSERT_TRUE(Form_Load(game, window, options));
-    window.applyLayout();
-    window.WriteBan();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(openOn(game, window, dir, {.settings = "[Taravelle]\r\nScale=100\r\n", .drawBoard = true}));
 
     EXPECT_EQ(window.scaleInUse(), 100);
     EXPECT_EQ(window.BanFR()->geometry(), QRect(0, 0, 162, 162));
@@ -424,14 +418,13 @@ TEST(Window, AWindowGrownByTheScaleStaysOnTheScreen) {
     const testing::TempFolder tmp("tv-window");
     const fs::path dir = tmp.path();
     writeProgramFolder(dir);
-    std::ofstream(dir / "t.INI", std::ios::binary) << "[Taravelle]\r\nScale=100\r\n";
     Game game;
     frmMain window(game);
-    ASSERT_NO_FATAL_FAILURE(openOn(game, window, dir));
+    ASSERT_NO_FATAL_FAILURE(openOn(game, window, dir, {.settings = "[Taravelle]\r\nScale=100\r\n"}));
     const QRect free = window.screen()->availableGeometry();
     auto pick = [&](int scale) {
         for (const auto& [index, item] : game.menus.MenuScale)
-            if (item.caption == std::to_string(scale) + "%") menuClick(game, window, "MenuScale", index);
+            if (item.caption == std::to_string(scale) + "%") menuClick(game, window, MenuId::Scale, index);
         window.syncView();
         QCoreApplication::processEvents();
     };
@@ -471,12 +464,7 @@ TEST(Window, PiecesExplainThemselvesUnderARestingPointer) {
     writeProgramFolder(dir);
     Game game;
     frmMain window(game);
-    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
-    ASSERT_TRUE(Form_Load(game, window, options));
-    window.applyLayout();
-    window.WriteBan();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(openOn(game, window, dir, {.drawBoard = true}));
 
     const QString ship = QString::fromUtf8("Ship　移動 1");
     EXPECT_EQ(tooltipAt(window.OkiKoma(), QPoint(21, 21)), ship);
@@ -498,10 +486,7 @@ TEST(Window, TheHelpShowsHowToPlayAndThePiecesOfTheSetInUse) {
     writeProgramFolder(dir);
     Game game;
     frmMain window(game);
-    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
-    ASSERT_TRUE(Form_Load(game, window, options));
-    window.applyLayout();
-    window.show();
+    ASSERT_NO_FATAL_FAILURE(openOn(game, window, dir));
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
@@ -532,7 +517,7 @@ TEST(Window, TheHelpShowsHowToPlayAndThePiecesOfTheSetInUse) {
 
     // F1 works in the simple menu set too, where the settings menu is hidden.
     window.helpWindow()->close();
-    menuClick(game, window, "MenuMain", MainEntry::SwitchMode);
+    menuClick(game, window, MenuId::Main, MainEntry::SwitchMode);
     window.syncView();
     ASSERT_FALSE(game.menus.MenuMain[MainEntry::Settings].visible);
     QTest::keyClick(&window, Qt::Key_F1);
@@ -548,12 +533,8 @@ TEST(Window, TheStandingsWindowKeepsItsSizeAndSaysWhatItsSymbolsMeanInATooltip) 
     writeProgramFolder(dir);
     Game game;
     frmMain window(game);
-    StartupOptions options{dir.string(), "taravelle", (dir / "t.INI").string(), 1};
-    ASSERT_TRUE(Form_Load(game, window, options));
-    window.applyLayout();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    menuClick(game, window, "MenuConf", ConfEntry::Standings);
+    ASSERT_NO_FATAL_FAILURE(openOn(game, window, dir));
+    menuClick(game, window, MenuId::Conf, ConfEntry::Standings);
     ASSERT_NE(window.standingsWindow(), nullptr);
 
     EXPECT_EQ(window.standingsWindow()->size(), QSize(639, 272));
@@ -589,8 +570,8 @@ TEST(Window, TheHKeyFramesAHintAndTheStrongComputerAnswersFromItsWorker) {
     EXPECT_EQ(game.Strength, StrengthEntry::Strong);
     EXPECT_TRUE(strong->isChecked());
 
-    menuClick(game, window, "MenuFile", FileEntry::RandomPlace);
-    menuClick(game, window, "MenuConn", ConnEntry::StartFirst);
+    menuClick(game, window, MenuId::File, FileEntry::RandomPlace);
+    menuClick(game, window, MenuId::Conn, ConnEntry::StartFirst);
     window.syncView();
     window.tmrMain().start();
     ASSERT_TRUE(game.PlayerTurn);

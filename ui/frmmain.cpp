@@ -44,16 +44,16 @@ QString toDisplay(const std::string& text) {
 
 // How the window shows an entry's caption: as the menu model has it, with the shortcut
 // beside the entries that have one. Our own entries carry an access key of their own.
-QString shownCaption(const std::string& array, int index, const std::string& caption) {
+QString shownCaption(MenuId array, int index, const std::string& caption) {
     struct Extra {
-        const char* array;
+        MenuId array;
         int index;
         const char* added; // put after the caption
     };
     static const Extra extras[] = {
-        {"MenuFile", FileEntry::Exit, "\tCtrl+Q"}, {"MenuConn", ConnEntry::Exit, "\tCtrl+Q"},
-        {"MenuConf", ConfEntry::Scale, "(&S)"},    {"MenuConf", ConfEntry::Help, "(&H)\tF1"},
-        {"MenuConf", ConfEntry::Strength, "(&D)"}, {"MenuConn", ConnEntry::Hint, "(&H)\tH"},
+        {MenuId::File, FileEntry::Exit, "\tCtrl+Q"}, {MenuId::Conn, ConnEntry::Exit, "\tCtrl+Q"},
+        {MenuId::Conf, ConfEntry::Scale, "(&S)"},    {MenuId::Conf, ConfEntry::Help, "(&H)\tF1"},
+        {MenuId::Conf, ConfEntry::Strength, "(&D)"}, {MenuId::Conn, ConnEntry::Hint, "(&H)\tH"},
     };
     std::string shown = caption;
     for (const Extra& e : extras)
@@ -117,16 +117,16 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
 
     // Ctrl+Q quits and F1 opens the help from either menu set, as their entries do; the
     // entries show the keys beside their captions.
-    auto shortcut = [this](QKeySequence keys, const char* array, int index) {
+    auto shortcut = [this](QKeySequence keys, MenuId array, int index) {
         auto* action = new QAction(this);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
         connect(action, &QAction::triggered, this, [this, array, index] { menuClicked(array, index); });
     };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), "MenuFile", FileEntry::Exit);
-    shortcut(QKeySequence(Qt::Key_F1), "MenuConf", ConfEntry::Help);
-    shortcut(QKeySequence(Qt::Key_H), "MenuConn", ConnEntry::Hint);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), MenuId::File, FileEntry::Exit);
+    shortcut(QKeySequence(Qt::Key_F1), MenuId::Conf, ConfEntry::Help);
+    shortcut(QKeySequence(Qt::Key_H), MenuId::Conn, ConnEntry::Hint);
 
     // The window never waits more than a second for the engine, whatever its budget.
     engine_.computerBudget.wallMillis = EngineWallMillis;
@@ -145,61 +145,48 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
 void frmMain::buildMenus() {
     QMenuBar* bar = menuBar();
     for (const auto& [index, item] : game_.menus.MenuMain) {
-        const MenuArray* sub = game_.menus.submenuOf(index);
-        if (sub == nullptr) {
-            QAction* a = bar->addAction(shownCaption("MenuMain", index, item.caption));
-            connect(a, &QAction::triggered, this, [this, i = index] { menuClicked("MenuMain", i); });
-            actions_[{"MenuMain", index}] = a;
+        const std::optional<MenuId> sub = Menus::submenuAt(MenuId::Main, index);
+        if (!sub) {
+            QAction* a = bar->addAction(shownCaption(MenuId::Main, index, item.caption));
+            connect(a, &QAction::triggered, this, [this, i = index] { menuClicked(MenuId::Main, i); });
+            actions_[{MenuId::Main, index}] = a;
             continue;
         }
-        QMenu* menu = bar->addMenu(shownCaption("MenuMain", index, item.caption));
-        actions_[{"MenuMain", index}] = menu->menuAction();
-        connect(menu, &QMenu::aboutToShow, this, [this, i = index] { menuClicked("MenuMain", i); });
-        const char* arrayName = Menus::submenuName(index);
-        for (const auto& [subIndex, subItem] : *sub) {
+        QMenu* menu = bar->addMenu(shownCaption(MenuId::Main, index, item.caption));
+        actions_[{MenuId::Main, index}] = menu->menuAction();
+        connect(menu, &QMenu::aboutToShow, this, [this, i = index] { menuClicked(MenuId::Main, i); });
+        for (const auto& [subIndex, subItem] : game_.menus.array(*sub)) {
             if (subItem.caption == text::Separator) {
-                actions_[{arrayName, subIndex}] = menu->addSeparator();
+                actions_[{*sub, subIndex}] = menu->addSeparator();
                 continue;
             }
-            if (index == MainEntry::Settings && subIndex == ConfEntry::DefinitionFiles) {
-                infMenu_ = menu->addMenu(shownCaption(arrayName, subIndex, subItem.caption));
-                actions_[{arrayName, subIndex}] = infMenu_->menuAction();
-                continue;
-            }
-            if (index == MainEntry::Settings && subIndex == ConfEntry::Scale) {
-                QMenu* scaleMenu = menu->addMenu(shownCaption(arrayName, subIndex, subItem.caption));
-                actions_[{arrayName, subIndex}] = scaleMenu->menuAction();
+            if (const std::optional<MenuId> inner = Menus::submenuAt(*sub, subIndex)) {
+                QMenu* innerMenu = menu->addMenu(shownCaption(*sub, subIndex, subItem.caption));
+                actions_[{*sub, subIndex}] = innerMenu->menuAction();
+                if (*inner == MenuId::Inf) {
+                    infMenu_ = innerMenu; // filled from the model whenever its entries change
+                    continue;
+                }
                 int number = 0;
-                for (const auto& [scaleIndex, scaleItem] : game_.menus.MenuScale) {
-                    QAction* a = scaleMenu->addAction(numberedCaption(++number, scaleItem.caption));
-                    connect(a, &QAction::triggered, this, [this, i = scaleIndex] { menuClicked("MenuScale", i); });
-                    actions_[{"MenuScale", scaleIndex}] = a;
+                for (const auto& [innerIndex, innerItem] : game_.menus.array(*inner)) {
+                    QAction* a = innerMenu->addAction(numberedCaption(++number, innerItem.caption));
+                    connect(a, &QAction::triggered, this, [this, id = *inner, i = innerIndex] { menuClicked(id, i); });
+                    actions_[{*inner, innerIndex}] = a;
                 }
                 continue;
             }
-            if (index == MainEntry::Settings && subIndex == ConfEntry::Strength) {
-                QMenu* strengthMenu = menu->addMenu(shownCaption(arrayName, subIndex, subItem.caption));
-                actions_[{arrayName, subIndex}] = strengthMenu->menuAction();
-                int number = 0;
-                for (const auto& [strengthIndex, strengthItem] : game_.menus.MenuStrength) {
-                    QAction* a = strengthMenu->addAction(numberedCaption(++number, strengthItem.caption));
-                    connect(a, &QAction::triggered, this,
-                            [this, i = strengthIndex] { menuClicked("MenuStrength", i); });
-                    actions_[{"MenuStrength", strengthIndex}] = a;
-                }
-                continue;
-            }
-            QAction* a = menu->addAction(shownCaption(arrayName, subIndex, subItem.caption));
-            connect(a, &QAction::triggered, this, [this, arrayName, i = subIndex] { menuClicked(arrayName, i); });
-            actions_[{arrayName, subIndex}] = a;
+            QAction* a = menu->addAction(shownCaption(*sub, subIndex, subItem.caption));
+            connect(a, &QAction::triggered, this, [this, id = *sub, i = subIndex] { menuClicked(id, i); });
+            actions_[{*sub, subIndex}] = a;
         }
     }
 }
 
 void frmMain::syncMenus() {
-    auto apply = [this](const char* name, const MenuArray& array) {
-        for (const auto& [index, item] : array) {
-            auto it = actions_.find({name, index});
+    // The definition-file entries have no actions kept here: their submenu is rebuilt below.
+    for (const MenuArrayInfo& info : MenuArrays)
+        for (const auto& [index, item] : game_.menus.array(info.id)) {
+            auto it = actions_.find({info.id, index});
             if (it == actions_.end()) continue;
             QAction* a = it->second;
             a->setVisible(item.visible);
@@ -208,13 +195,6 @@ void frmMain::syncMenus() {
             a->setCheckable(checkable);
             if (checkable) a->setChecked(item.checked);
         }
-    };
-    apply("MenuMain", game_.menus.MenuMain);
-    apply("MenuFile", game_.menus.MenuFile);
-    apply("MenuConn", game_.menus.MenuConn);
-    apply("MenuConf", game_.menus.MenuConf);
-    apply("MenuScale", game_.menus.MenuScale);
-    apply("MenuStrength", game_.menus.MenuStrength);
 
     // The definition-file submenu is rebuilt from the model whenever its entries change.
     if (infMenu_ != nullptr && shownInf_ != game_.menus.MenuInf) {
@@ -228,7 +208,7 @@ void frmMain::syncMenus() {
             QAction* a = infMenu_->addAction(setCaption(item.caption));
             a->setCheckable(true);
             a->setChecked(item.checked);
-            connect(a, &QAction::triggered, this, [this, i = index] { menuClicked("MenuInf", i); });
+            connect(a, &QAction::triggered, this, [this, i = index] { menuClicked(MenuId::Inf, i); });
         }
     }
 }
@@ -349,7 +329,7 @@ void frmMain::tmrMain_Timer() {
     syncView();
 }
 
-void frmMain::menuClicked(const std::string& array, int index) {
+void frmMain::menuClicked(MenuId array, int index) {
     menuClick(game_, *this, array, index);
     engine_.hintTick(game_, *this); // a hint asked for starts searching at once
     syncView();

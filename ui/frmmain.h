@@ -9,6 +9,7 @@
 #include "frmwl.h"
 #include "game/frontend.h"
 #include "game/game.h"
+#include "game/menus.h"
 #include "picturebox.h"
 #include "render.h"
 #include "sdljoystick.h"
@@ -74,7 +75,7 @@ class frmMain : public QMainWindow, public Frontend {
     // Moves the window back inside the screen's free area when it no longer fits there.
     void keepOnScreen();
     void syncMenus();
-    void menuClicked(const std::string& array, int index);
+    void menuClicked(MenuId array, int index);
     void tmrMain_Timer();
     // Window pixels per layout pixel: the display scale over the screen's own ratio.
     double zoom() const;
@@ -87,7 +88,7 @@ class frmMain : public QMainWindow, public Frontend {
     QPlainTextEdit* txtMsg_;
     QTimer tmrMain_;
     QTimer tmrThink_;
-    std::map<std::pair<std::string, int>, QAction*> actions_;
+    std::map<std::pair<MenuId, int>, QAction*> actions_;
     QMenu* infMenu_ = nullptr;
     MenuArray shownInf_;   // the definition-file entries the submenu was last built from
     frmWL* wl_ = nullptr;  // created when first shown, deleted when the player closes it

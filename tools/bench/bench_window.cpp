@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
         if (game.PlacementMode) { // a new game: the hand at random, the computer first
             ++games;
             seenMoves = 0;
-            tv::menuClick(game, window, "MenuFile", tv::FileEntry::RandomPlace);
-            tv::menuClick(game, window, "MenuConn", tv::ConnEntry::StartSecond);
+            tv::menuClick(game, window, tv::MenuId::File, tv::FileEntry::RandomPlace);
+            tv::menuClick(game, window, tv::MenuId::Conn, tv::ConnEntry::StartSecond);
             window.syncView();
             return;
         }
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         if (!game.PlayerTurn) return;
         if (hint && !hintAsked) {
             hintAsked = true;
-            tv::menuClick(game, window, "MenuConn", tv::ConnEntry::Hint);
+            tv::menuClick(game, window, tv::MenuId::Conn, tv::ConnEntry::Hint);
             return;
         }
         if (hint && (game.HintWanted || window.engineHost().searching())) return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dump.h"
 
+#include "game/menus.h"
 #include "json.h"
 
 namespace tv {
@@ -37,21 +38,13 @@ std::string komaTable(const Game& g) {
 
 std::string menus(const Game& g) {
     json::Builder all('{');
-    auto add = [&](const char* name, const MenuArray& array) {
-        for (const auto& [index, item] : array) {
+    for (const MenuArrayInfo& info : MenuArrays)
+        for (const auto& [index, item] : g.menus.array(info.id)) {
             json::Builder o('{');
             o.key("caption").str(item.caption).key("visible").boolean(item.visible);
             o.key("enabled").boolean(item.enabled).key("checked").boolean(item.checked);
-            all.key(std::string(name) + "(" + std::to_string(index) + ")").raw(o.done());
+            all.key(std::string(info.name) + "(" + std::to_string(index) + ")").raw(o.done());
         }
-    };
-    add("MenuMain", g.menus.MenuMain);
-    add("MenuFile", g.menus.MenuFile);
-    add("MenuConn", g.menus.MenuConn);
-    add("MenuConf", g.menus.MenuConf);
-    add("MenuInf", g.menus.MenuInf);
-    add("MenuScale", g.menus.MenuScale);
-    add("MenuStrength", g.menus.MenuStrength);
     return all.done();
 }
 

@@ -185,13 +185,15 @@ int main(int argc, char** argv) {
                 return fail(lineNo, "expects a key: Left, Right, Up, Down, Space, Return or Escape");
             tv::CursorKeyPress(game, frontend, keys.at(name));
         } else if (cmd == "menu") {
-            std::string array;
+            std::string name;
             int index = 0;
-            if (!(in >> array >> index)) return fail(lineNo, "expects a menu array and an index");
+            if (!(in >> name >> index)) return fail(lineNo, "expects a menu array and an index");
             // A script can only do what a player can: hidden, disabled and missing
-            // entries cannot be clicked.
-            if (!game.menus.clickable(array, index)) return fail(lineNo, "that menu entry cannot be clicked now");
-            tv::menuClick(game, frontend, array, index);
+            // entries, and those of arrays there are not, cannot be clicked.
+            const std::optional<tv::MenuId> array = tv::menuNamed(name);
+            if (!array || !game.menus.clickable(*array, index))
+                return fail(lineNo, "that menu entry cannot be clicked now");
+            tv::menuClick(game, frontend, *array, index);
             host.hintTick(game, frontend); // a hint asked for is searched at once
             if (frontend.closeRequested) {
                 tv::Form_Unload(game, frontend);
