@@ -92,7 +92,7 @@ TEST(PlayMove, AComputersMoveEndsItsTurnAndRestsItsPhases) {
     EXPECT_EQ(g.ThinkPhase, PhaseClear);
     EXPECT_EQ(g.FruitlessCycles, 0);
     EXPECT_FALSE(g.tmrThinkEnabled);
-    EXPECT_TRUE(g.menus.clickable("MenuFile", FileEntry::LoadPlacement));
+    EXPECT_TRUE(g.menus.clickable(MenuId::File, FileEntry::LoadPlacement));
     ASSERT_EQ(g.History.size(), 1u);
     EXPECT_FALSE(g.History[0].byPlayer);
 }
