@@ -8,6 +8,11 @@
 #include "game/play.h"
 #include "opponent/think.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace tv {
@@ -17,10 +22,67 @@ struct EngineHost::Job {
     std::int32_t gameCount = 0;
     std::size_t moves = 0;
     Grid board; // the position searched
-    // (side, gameCount, moves and board are set before the worker starts and never by it)
+    // What the worker needs, and what it gives back. Everything above is set before the
+    // job is handed over and never by the worker; the result is written before done.
+    engine::View view;
+    engine::Budget budget;
+    std::uint64_t seed = 0;
     std::atomic<bool> stop{false}, done{false};
     engine::Decision result;
-    std::thread worker;
+
+    void run() {
+        result = engine::chooseMove(view, budget, seed, &stop);
+        done = true;
+    }
+};
+
+// The one thread that searches in the background: it takes jobs in order, one at a time,
+// and tells the host of each that ends unless it was stopped.
+class EngineHost::Worker {
+  public:
+    explicit Worker(EngineHost& host) : host_(host), thread_([this] { loop(); }) {}
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            quitting_ = true;
+            for (const std::shared_ptr<Job>& job : queue_) job->stop = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    void post(std::shared_ptr<Job> job) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+  private:
+    void loop() {
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return quitting_ || !queue_.empty(); });
+                if (quitting_) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            job->run();
+            if (!job->stop && host_.onSearchDone) host_.onSearchDone();
+        }
+    }
+
+    EngineHost& host_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<Job>> queue_;
+    bool quitting_ = false;
+    std::thread thread_; // last: it starts once everything above is in place
 };
 
 EngineHost::EngineHost(bool background) : background_(background) {}
@@ -28,38 +90,43 @@ EngineHost::EngineHost(bool background) : background_(background) {}
 EngineHost::~EngineHost() {
     drop(think_);
     drop(hint_);
+    worker_.reset(); // waits for the search it may be running, which was told to stop
 }
 
 bool EngineHost::searching() const { return think_ != nullptr || hint_ != nullptr; }
 
-void EngineHost::finish(std::unique_ptr<Job>& job) {
-    if (job && job->worker.joinable()) job->worker.join();
+bool EngineHost::workerBusy() const {
+    return (think_ != nullptr && !think_->done) || (hint_ != nullptr && !hint_->done);
 }
 
-void EngineHost::drop(std::unique_ptr<Job>& job) {
-    if (!job) return;
-    job->stop = true;
-    finish(job);
-    job.reset();
+void EngineHost::drop(std::shared_ptr<Job>& slot) {
+    if (slot) slot->stop = true; // the worker, if it is on it, ends it and lets it go
+    slot.reset();
 }
 
-std::unique_ptr<EngineHost::Job> EngineHost::start(const Game& game, engine::Side side, const engine::Budget& budget) {
-    auto job = std::make_unique<Job>();
-    job->side = side;
-    job->gameCount = game.GameCount;
-    job->moves = game.History.size();
-    job->board = game.BanKoma;
-    const std::uint64_t seed = engine::seedFor(game, salt * 2 + (side == engine::Side::Computer ? 1 : 0));
-    if (!background_) {
-        job->result = engine::chooseMove(engine::viewOf(game, side), budget, seed);
-        job->done = true;
-        return job;
+std::optional<engine::Decision> EngineHost::searchFor(const Game& game, engine::Side side, const engine::Budget& budget,
+                                                      std::shared_ptr<Job>& slot) {
+    if (slot && !stillCurrent(game, *slot)) drop(slot); // a search of a game that is gone: start afresh
+    if (!slot) {
+        slot = std::make_shared<Job>();
+        slot->side = side;
+        slot->gameCount = game.GameCount;
+        slot->moves = game.History.size();
+        slot->board = game.BanKoma;
+        slot->view = engine::viewOf(game, side);
+        slot->budget = budget;
+        slot->seed = engine::seedFor(game, salt * 2 + (side == engine::Side::Computer ? 1 : 0));
+        if (!background_) {
+            slot->run();
+        } else {
+            if (!worker_) worker_ = std::make_unique<Worker>(*this);
+            worker_->post(slot);
+        }
     }
-    job->worker = std::thread([view = engine::viewOf(game, side), budget, seed, j = job.get()] {
-        j->result = engine::chooseMove(view, budget, seed, &j->stop);
-        j->done = true;
-    });
-    return job;
+    if (!slot->done) return std::nullopt;
+    const engine::Decision decision = slot->result;
+    slot.reset();
+    return decision;
 }
 
 bool EngineHost::stillCurrent(const Game& game, const Job& job) {
@@ -75,15 +142,9 @@ void EngineHost::thinkTick(Game& game, Frontend& frontend) {
     }
     HandlerGuard guard(game);
     if (!guard.entered() || game.PlayerTurn || game.PlacementMode) return;
-    if (think_ && !stillCurrent(game, *think_)) drop(think_); // a search of a game that is gone: start afresh
-    if (!think_) {
-        think_ = start(game, engine::Side::Computer, computerBudget);
-        if (background_) return;
-    }
-    if (!think_->done) return;
-    finish(think_);
-    const engine::Decision decision = think_->result;
-    think_.reset();
+    const std::optional<engine::Decision> found = searchFor(game, engine::Side::Computer, computerBudget, think_);
+    if (!found) return;
+    const engine::Decision& decision = *found;
     lastComputerDecision = decision;
 
     if (!decision.found && EndIfStuck(game, frontend, true)) return;
@@ -104,15 +165,9 @@ void EngineHost::hintTick(Game& game, Frontend& frontend) {
         if (!playersMove) game.HintShown = false;
         return;
     }
-    if (hint_ && !stillCurrent(game, *hint_)) drop(hint_);
-    if (!hint_) {
-        hint_ = start(game, engine::Side::Player, hintBudget);
-        if (background_) return;
-    }
-    if (!hint_->done) return;
-    finish(hint_);
-    const engine::Decision decision = hint_->result;
-    hint_.reset();
+    const std::optional<engine::Decision> found = searchFor(game, engine::Side::Player, hintBudget, hint_);
+    if (!found) return;
+    const engine::Decision& decision = *found;
     game.HintWanted = false;
     if (!decision.found) return;
     game.HintShown = true;

@@ -2,22 +2,24 @@
 // The search engine at work for the window and the tools: it plays the computer's side
 // when the strength is 強い, and finds the player's hint when one is asked for.
 //
-// A search runs either within the tick that starts it (tools and tests: reproducible and
-// simple) or on a worker thread of its own (the window: the event loop keeps running and
-// the thinking banner keeps turning). A worker searches a copy of the engine's view, so
-// it never touches the game; its result is used only if the game is still where it was
-// when the search began (same game, same number of moves, same side to move), and thrown
-// away otherwise.
+// Both kinds of search share one life: started for a position, picked up once done,
+// thrown away when the position is gone. A search runs either within the tick that
+// starts it (tools and tests: reproducible and simple) or on the host's one worker thread,
+// which lives as long as the host (the window: the event loop keeps running and the
+// thinking banner keeps turning). The worker searches a copy of the engine's view, so it
+// never touches the game, and says when it is done through onSearchDone, so that nobody
+// has to keep asking; a search whose position is gone (another game, another move, another
+// side to move) is stopped at once and its result thrown away.
 #pragma once
 
 #include "engine/engine.h"
 #include "game/frontend.h"
 #include "game/game.h"
 
-#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <thread>
+#include <optional>
 
 namespace tv {
 
@@ -28,14 +30,14 @@ inline constexpr double EngineWallMillis = 1000;
 class EngineHost {
   public:
     explicit EngineHost(bool background);
-    ~EngineHost(); // stops and waits for a search still running
+    ~EngineHost(); // stops a search still running and ends the worker
     EngineHost(const EngineHost&) = delete;
     EngineHost& operator=(const EngineHost&) = delete;
 
     // One tick of the opponent's timer. With the standard strength the phases run as they
     // always have; with 強い the engine searches and, once it has its move, makes it
-    // through the same selection and MoveKoma as the phases, with the same reports. A
-    // computer without any move loses, as a stuck fleet does.
+    // through playMove, with the same reports as the phases' moves. A computer without any
+    // move loses, as a stuck fleet does.
     void thinkTick(Game& game, Frontend& frontend);
 
     // Looks after the hint: starts the search of a hint asked for, frames its move once
@@ -43,8 +45,17 @@ class EngineHost {
     // every command.
     void hintTick(Game& game, Frontend& frontend);
 
-    // Whether a search (either kind) is under way.
+    // Whether a search (either kind) is running or waits to be picked up.
     bool searching() const;
+
+    // Whether a search runs on the worker and has not ended yet: until it does, nothing is
+    // to be picked up, and the window need not tick the opponent's timer.
+    bool workerBusy() const;
+
+    // Called on the worker's thread each time a search it ran has ended (not one that was
+    // thrown away). The window queues a call into its own thread from here, which runs
+    // thinkTick and hintTick to pick the result up.
+    std::function<void()> onSearchDone;
 
     engine::Budget computerBudget; // the default strength unless set
     engine::Budget hintBudget;
@@ -56,13 +67,18 @@ class EngineHost {
 
   private:
     struct Job;
-    void finish(std::unique_ptr<Job>& job); // waits for its worker
-    void drop(std::unique_ptr<Job>& job);   // stops it, waits and forgets it
-    std::unique_ptr<Job> start(const Game& game, engine::Side side, const engine::Budget& budget);
+    class Worker;
+    // The decision of a search of the game's position for this side: taken from the slot
+    // once its search is done, started there when the slot is empty or holds a search of
+    // a position that is gone; nothing while it runs.
+    std::optional<engine::Decision> searchFor(const Game& game, engine::Side side, const engine::Budget& budget,
+                                              std::shared_ptr<Job>& slot);
+    static void drop(std::shared_ptr<Job>& slot); // stops its search and forgets it
     static bool stillCurrent(const Game& game, const Job& job);
 
     bool background_;
-    std::unique_ptr<Job> think_, hint_;
+    std::shared_ptr<Job> think_, hint_;
+    std::unique_ptr<Worker> worker_; // started with the first search on it
 };
 
 } // namespace tv

@@ -10,6 +10,7 @@
 #include "game/input.h"
 #include "game/movement.h"
 #include "game/placement.h"
+#include "game/play.h"
 #include "game/texts.h"
 #include "support/fixtures.h"
 #include "support/scriptedfrontend.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace tv {
@@ -183,6 +186,61 @@ TEST(EngineHost, AWorkersMoveForAGameThatEndedMeanwhileIsThrownAway) {
     thinkUntilMoved(host, g, s.frontend);
     ASSERT_EQ(g.History.size(), 1u);
     EXPECT_EQ(g.History[0], copy.History[0]);
+}
+
+// The worker tells when a search has ended, so the result is picked up with one tick and
+// nobody polls; one thread serves every search of the host's life, the hint's and the
+// computer's alike; a search of a position that is gone ends without a word.
+TEST(EngineHost, OneWorkerForTheHostsLifeSaysWhenEachSearchEnds) {
+    std::mutex mutex;
+    std::condition_variable said;
+    std::vector<std::thread::id> speakers;
+    EngineHost host(true);
+    host.computerBudget = SmallSearch;
+    host.hintBudget = SmallSearch;
+    host.onSearchDone = [&] {
+        std::lock_guard lock(mutex);
+        speakers.push_back(std::this_thread::get_id());
+        said.notify_all();
+    };
+    auto waitForWord = [&](std::size_t words) {
+        std::unique_lock lock(mutex);
+        return said.wait_for(lock, std::chrono::minutes(5), [&] { return speakers.size() >= words; });
+    };
+
+    StartedGame s(true, 5);
+    Game& g = s.game;
+    g.Strength = StrengthEntry::Strong;
+    MenuConn_Click(g, s.frontend, ConnEntry::Hint);
+    host.hintTick(g, s.frontend); // starts the hint's search and returns
+    ASSERT_TRUE(waitForWord(1));
+    EXPECT_FALSE(host.workerBusy());
+    host.hintTick(g, s.frontend);
+    EXPECT_TRUE(g.HintShown);
+    EXPECT_FALSE(host.searching());
+
+    // The player moves; the computer's search of its answer is then dropped by a new game,
+    // and a search of the new game's board is the one that speaks next.
+    const std::vector<LegalMove> legal = LegalMoves(g, false);
+    ASSERT_FALSE(legal.empty());
+    ASSERT_EQ(playMove(g, s.frontend, Side::Player, legal.front()), std::nullopt);
+    host.computerBudget = {100'000'000, 0}; // far more than it can do before it is dropped
+    host.thinkTick(g, s.frontend);
+    ASSERT_TRUE(host.workerBusy());
+    ReGame(g);
+    RandomPlacement(g, s.frontend);
+    StartGame(g, s.frontend, false);
+    host.computerBudget = SmallSearch;
+    host.thinkTick(g, s.frontend);
+    ASSERT_TRUE(waitForWord(2));
+    host.thinkTick(g, s.frontend);
+    EXPECT_TRUE(g.PlayerTurn);
+    EXPECT_EQ(g.History.size(), 1u);
+
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(speakers.size(), 2u); // the dropped search said nothing
+    EXPECT_EQ(speakers[0], speakers[1]);
+    EXPECT_NE(speakers[0], std::this_thread::get_id());
 }
 
 } // namespace

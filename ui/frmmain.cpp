@@ -137,9 +137,22 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     connect(&tmrThink_, &QTimer::timeout, this, [this] {
         engine_.thinkTick(game_, *this);
         // A phase that does not move shows nothing new; only the move (which switches the
-        // opponent's timer off) changes the log, the menus and the timers.
-        if (!game_.tmrThinkEnabled) syncView();
+        // opponent's timer off) changes the log, the menus and the timers. A search that
+        // has begun on the worker stops the timer until the worker says it is done.
+        if (!game_.tmrThinkEnabled || engine_.workerBusy()) syncView();
     });
+    // The worker's word that a search has ended arrives on the window's own thread, which
+    // picks the result up: the computer's move or the hint.
+    engine_.onSearchDone = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                engine_.thinkTick(game_, *this);
+                engine_.hintTick(game_, *this);
+                syncView();
+            },
+            Qt::QueuedConnection);
+    };
 }
 
 void frmMain::buildMenus() {
@@ -302,8 +315,12 @@ void frmMain::syncView() {
         txtMsg_->verticalScrollBar()->setValue(0); // the newest entry is at the top
     }
     okiKoma_->setVisible(game_.OkiKomaVisible);
-    if (game_.tmrThinkEnabled != tmrThink_.isActive()) {
-        if (game_.tmrThinkEnabled)
+    // The opponent's timer runs while the computer is to move, but not while the engine's
+    // worker searches its move: the worker's word picks that up (or, should a box have
+    // kept that word from it, the next tick once the timer runs again).
+    const bool thinkTicks = game_.tmrThinkEnabled && !engine_.workerBusy();
+    if (thinkTicks != tmrThink_.isActive()) {
+        if (thinkTicks)
             tmrThink_.start();
         else
             tmrThink_.stop();
