@@ -12,9 +12,9 @@
 #include "control/menucommands.h"
 #include "control/startup.h"
 #include "data/settings.h"
-#include "game/battle.h"
 #include "game/menus.h"
 #include "game/movement.h"
+#include "game/play.h"
 #include "support/tempfolder.h"
 #include "ui/frmmain.h"
 
@@ -120,12 +120,7 @@ int main(int argc, char** argv) {
         const std::vector<tv::LegalMove> moves = tv::LegalMoves(game, false);
         if (moves.empty()) return;
         const tv::LegalMove m = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(dice)];
-        game.CurX = m.fromX;
-        game.CurY = m.fromY;
-        tv::SelectKoma(game, false);
-        game.CurX = m.toX;
-        game.CurY = m.toY;
-        tv::MoveKoma(game, window, true);
+        tv::playMove(game, window, tv::Side::Player, m);
         seenMoves = game.History.size();
         window.syncView();
     });
