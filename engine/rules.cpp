@@ -103,7 +103,7 @@ int Rules::targets(const Cell* board, int from, Cell code, int* out) const {
     return count;
 }
 
-void Rules::moves(const Cell* board, int side, std::vector<std::array<int, 2>>& out) const {
+void Rules::moves(const Cell* board, int side, std::vector<CellMove>& out) const {
     out.clear();
     std::vector<int>& buffer = buffer_;
     for (int i = 0; i < cells(); ++i) {
@@ -143,6 +143,12 @@ Verdict Rules::verdictAfter(const Cell* board, int to) const {
         if (sideOfCell(here) == 1 && (t & PlayerHome) != 0) return Verdict::ComputerLanded;
     }
     return Verdict::None;
+}
+
+Verdict Rules::play(Cell* board, int from, int to) const {
+    board[to] = survivor(board[to], board[from]);
+    board[from] = 0;
+    return verdictAfter(board, to);
 }
 
 } // namespace tv::engine

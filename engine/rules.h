@@ -20,6 +20,9 @@ namespace tv::engine {
 
 using Cell = std::int16_t;
 
+// A move on the board as the cells it leaves and enters.
+using CellMove = std::array<int, 2>;
+
 struct Ability {
     std::int32_t move = 0;
     bool landing = false, flying = false, undersea = false, tank = false, hikouki = false;
@@ -75,7 +78,7 @@ class Rules {
     // cells() entries) and returns how many. The piece itself need not stand there.
     int targets(const Cell* board, int from, Cell code, int* out) const;
     // Every legal move of one side (1: the computer) as pairs from, to.
-    void moves(const Cell* board, int side, std::vector<std::array<int, 2>>& out) const;
+    void moves(const Cell* board, int side, std::vector<CellMove>& out) const;
     bool hasMove(const Cell* board, int side) const;
 
     // Whether the cell lies in the half the side starts from, beyond the middle row: a
@@ -91,6 +94,9 @@ class Rules {
 
     // The verdict the game reaches after a move ended on cell `to`.
     Verdict verdictAfter(const Cell* board, int to) const;
+
+    // Makes the move on the board, settling the battle by the table, and tells the verdict.
+    Verdict play(Cell* board, int from, int to) const;
 
   private:
     int width_ = 0, height_ = 0, classCount_ = 0;
