@@ -8,10 +8,20 @@ namespace tv::engine {
 
 namespace {
 
-// How much a transport's whole way home counts against the material.
+// The weights of the estimate's parts, before the logistic curve turns their sum into a
+// chance. Material leads: a piece ahead is the surest sign of a won game.
+constexpr double MaterialWeight = 3.0;
+// The pressure of the hunters on the pieces they beat: a third of the material, as a
+// piece threatened is not yet a piece taken.
+constexpr double ThreatWeight = 1.0;
+// A transport's whole way home: a landing wins the game outright, so the way there counts
+// two thirds as much as the material.
 constexpr double ProgressWeight = 2.0;
 // How near a side with few mobile pieces left is to losing them all.
 constexpr double LastPieces = 2.0;
+// How steeply the chance rises with the weighted sum: a lead of half a unit gives a
+// chance of 0.73, a lead of one 0.88.
+constexpr double Steepness = 2.0;
 // A side whose mobile pieces have all left its own half can be held to a draw: the other
 // side need only bring its own over the middle. Such a position leans this far towards
 // the draw.
@@ -70,11 +80,12 @@ double Evaluation::operator()(const Cell* board, int side) {
             threat[s] += best * m_.value(1 - s, target.cls);
         }
     }
-    const double sum = material[0] + material[1] + 1e-9;
-    const double e = (material[side] - material[1 - side]) / sum * 3.0 + (threat[side] - threat[1 - side]) / sum * 1.0 +
+    const double sum = material[0] + material[1] + 1e-9; // never 0: an empty board is even
+    const double e = (material[side] - material[1 - side]) / sum * MaterialWeight +
+                     (threat[side] - threat[1 - side]) / sum * ThreatWeight +
                      (progress[side] - progress[1 - side]) * ProgressWeight +
                      (1.0 / (1 + mobile[1 - side]) - 1.0 / (1 + mobile[side])) * LastPieces;
-    const double chance = 1.0 / (1.0 + std::exp(-2.0 * e));
+    const double chance = 1.0 / (1.0 + std::exp(-Steepness * e));
     // Only the side with no mobile piece left in its own half can be held to a draw: the
     // other keeps one there and chooses for itself.
     return home[side] ? chance : (1.0 - DrawLean) * chance + DrawLean * DrawValue;

@@ -7,6 +7,17 @@
 
 namespace tv::engine {
 
+namespace {
+
+// A side moves with purpose: of its moves, one in this many stands for a move at random
+// when it comes to guessing which of its pieces can move.
+constexpr double MovesPerRandomMove = 2.0;
+// A piece that has never moved stays this likely at least to be of a class that can: a
+// patient side holds back mobile pieces too.
+constexpr double StillWeightFloor = 0.1;
+
+} // namespace
+
 ClassSet classesLike(const Rules& rules, int side, bool flying) {
     ClassSet s;
     for (int k = 1; k <= rules.classCount(); ++k)
@@ -198,14 +209,15 @@ Knowledge infer(const View& view, const Rules& rules) {
     k.unseen = total - static_cast<int>(k.ids.size());
 
     // Were a side to move its mobile pieces at random, one of n would stay put through h
-    // of its moves with chance (1 - 1/n)^h; sides choose with purpose, so only half of
-    // them count, and the weight never falls below a tenth.
+    // of its moves with chance (1 - 1/n)^h; sides choose with purpose, so only one move in
+    // MovesPerRandomMove counts, and the weight never falls below StillWeightFloor.
     int theirMoves = 0, alive = 0;
     for (const MoveRecord& m : view.history)
         if (m.byPlayer == (k.hiddenSide == 0)) ++theirMoves;
     for (const Identity& id : k.ids) alive += id.alive ? 1 : 0;
     if (k.replayed && alive > 0)
-        k.stillWeight = std::max(0.1, std::pow(1.0 - 1.0 / std::max(2, alive), theirMoves / 2.0));
+        k.stillWeight =
+            std::max(StillWeightFloor, std::pow(1.0 - 1.0 / std::max(2, alive), theirMoves / MovesPerRandomMove));
     return k;
 }
 

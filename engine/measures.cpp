@@ -8,13 +8,24 @@ namespace tv::engine {
 
 namespace {
 
-// What one attack of a class on another is worth to the attacker: a win whole, a trade
-// half.
+// What a trade of pieces is worth to the attacker, against 1 for a win: half, as each
+// side loses one piece.
+constexpr double TradeScore = 0.5;
+// A class's value: this much for any piece (it blocks the way and must be taken),
+// CombatWeight times its share of the other side's fleet that it beats or survives, this
+// much more for a piece that moves, and TransportBonus more for a transport, which alone
+// wins by landing and is worth shielding.
+constexpr double BaseValue = 0.5;
+constexpr double CombatWeight = 2.0;
+constexpr double MobileBonus = 0.5;
+constexpr double TransportBonus = 2.0;
+
+// What one attack of a class on another is worth to the attacker.
 double attackScore(int outcome) {
     switch (outcome) {
     case AttackerWins:
     case Advance: return 1.0;
-    case BothLost: return 0.5;
+    case BothLost: return TradeScore;
     default: return 0.0;
     }
 }
@@ -40,8 +51,8 @@ Measures::Measures(const Rules& r) : r_(r) {
                 combat += n * score;
             }
             combat = total > 0 ? combat / (2 * total) : 0;
-            double v = 0.5 + 2.0 * combat + (mobile ? 0.5 : 0.0);
-            if (r.ability(k).landing) v += 2.0;
+            double v = BaseValue + CombatWeight * combat + (mobile ? MobileBonus : 0.0);
+            if (r.ability(k).landing) v += TransportBonus;
             value_[side][static_cast<std::size_t>(k)] = v;
         }
         homeDistance_[side] = distances(side);

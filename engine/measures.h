@@ -42,7 +42,7 @@ class Measures {
     int reachOf(int cls) const {
         const Ability& a = r_.ability(cls);
         if (a.hikouki) return r_.width() + r_.height();
-        return std::max(a.move, a.tank ? 2 : 0);
+        return std::max(a.move, a.tank ? TankJump : 0);
     }
 
     int xOf(int cell) const { return xs_[static_cast<std::size_t>(cell)]; }

@@ -8,19 +8,30 @@ namespace tv::engine {
 
 namespace {
 
-// One step of a transport towards its homeland, against the value of a capture.
+// One step of a transport towards its homeland, against the value of a capture (a piece
+// is worth 0.5 to 5): small, so that a capture on the way comes first.
 constexpr double TransportStep = 0.6;
-// Taking a transport next to the homeland it would land on.
+// Stopping a transport of the other side, divided by one more than its steps from
+// landing: at the homeland's edge above any capture's value, as its landing would end the
+// game.
 constexpr double StopLanding = 6.0;
-// A row gained towards the other side.
+// A row gained towards the other side: a nudge that only breaks the ties of quiet moves.
 constexpr double Forwards = 0.1;
-// A step closer to the nearest piece it beats.
+// A step closer to the nearest piece it beats: a nudge like Forwards, as a hunt pays only
+// when it ends in the capture.
 constexpr double Hunt = 0.1;
-// The share of its value a piece risks where a stronger one can strike.
+// When the other side has this few mobile pieces left, taking them ends the game: the
+// hunt counts HuntHarder times as much.
+constexpr int FewMobile = 3;
+constexpr double HuntHarder = 2.0;
+// The share of its value a piece risks where a stronger one can strike: the other side
+// may not see it, or may have better to do.
 constexpr double Danger = 0.2;
 // The move that takes the last mobile piece out of its own half, letting the other side
-// draw.
+// draw: as much as a good capture, since a drawn game is worth little.
 constexpr double LeaveHome = 1.0;
+// Farther than any two cells of a board: the distance to prey when there is none.
+constexpr int NoPrey = 1 << 20;
 
 } // namespace
 
@@ -65,7 +76,7 @@ void Policy::notePiece(Surroundings& s, int from, int ka) const {
     s.notedFrom = from;
     s.preyCount = 0;
     s.hunterCount = 0;
-    s.huntFrom = 1 << 20;
+    s.huntFrom = NoPrey;
     s.dangerFrom = 0;
     for (const PieceAt& e : s.others) {
         const int beats = r.outcome(ka, e.cls), threat = r.outcome(e.cls, ka);
@@ -114,11 +125,11 @@ double Policy::moveScore(Surroundings& su, const Cell* board, int from, int to) 
     if (from != su.notedFrom) notePiece(su, from, ka);
     // A distance of 0 is the destination itself: the piece taken there no longer counts.
     const int tx = m_.xOf(to), ty = m_.yOf(to);
-    int huntFrom = su.huntFrom, huntTo = 1 << 20;
+    int huntFrom = su.huntFrom, huntTo = NoPrey;
     for (std::size_t p = 0; p < su.preyCount; ++p)
         if (const int dist = std::abs(su.prey[p].x - tx) + std::abs(su.prey[p].y - ty); dist != 0)
             huntTo = std::min(huntTo, dist);
-    if (huntTo == (1 << 20)) huntFrom = huntTo;
+    if (huntTo == NoPrey) huntFrom = huntTo;
     double dangerFrom = su.dangerFrom, dangerTo = 0;
     for (std::size_t h = 0; h < su.hunterCount; ++h)
         if (const int dist = std::abs(su.hunters[h].x - tx) + std::abs(su.hunters[h].y - ty);
@@ -127,7 +138,7 @@ double Policy::moveScore(Surroundings& su, const Cell* board, int from, int to) 
             break;
         }
     // The last few mobile pieces of the other side are the game: hunt them harder.
-    if (huntTo < (1 << 20)) s += (su.othersMobile <= 3 ? 2 * Hunt : Hunt) * (huntFrom - huntTo);
+    if (huntTo < NoPrey) s += (su.othersMobile <= FewMobile ? HuntHarder * Hunt : Hunt) * (huntFrom - huntTo);
     // While it has a transport to make way for, the fleet presses forwards, but not the
     // last mobile piece out of its own half.
     if (su.homeGuards == 1 && r.inOwnHalf(side, from) && !r.inOwnHalf(side, to) && r.ability(ka).move != 0)

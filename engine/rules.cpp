@@ -93,8 +93,8 @@ int Rules::targets(const Cell* board, int from, Cell code, int* out) const {
         }
     }
     const int x = xOf(from), y = yOf(from);
-    if (a.tank && y >= 3) {
-        const int up = cellOf(x, y - 2);
+    if (a.tank && y > TankJump) {
+        const int up = cellOf(x, y - TankJump);
         if (!own(up)) mark(up);
     }
     if (a.hikouki)

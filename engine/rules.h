@@ -38,6 +38,9 @@ enum class Verdict : std::uint8_t {
     ComputerLanded,   // a computer transport ended its move on the player's homeland
 };
 
+// The rows a tank's jump covers, towards row 1.
+inline constexpr int TankJump = 2;
+
 // The row that divides the board for the draw rule, whatever its height.
 inline constexpr int DrawRow = 6;
 

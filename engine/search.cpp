@@ -28,8 +28,34 @@ namespace tv::engine {
 
 namespace {
 
+// UCB1's weight of the less tried candidates against the best mean: below the textbook
+// sqrt(2), since the playouts' scores are noisy and the candidates already the policy's best.
 constexpr double Exploration = 0.6;
-constexpr int NearLanding = 4; // steps from landing at which every attack on a possible transport is searched
+// Steps from landing within which every attack on a possible transport is searched: near
+// enough that it could land before long, few enough that such attacks do not crowd out
+// the policy's choices.
+constexpr int NearLanding = 4;
+// Worlds the policy scores the root moves in before they are ranked: enough that one
+// unlucky deal does not hide a good move, few beside the playouts.
+constexpr int PriorWorlds = 12;
+// The noise added to the policy's ranking of the root moves, so that moves of the same
+// score are ranked in random order: far below any real difference of the score.
+constexpr double TieNoise = 0.01;
+// The candidates kept: one for every this many playouts of the budget, so that each gets
+// enough playouts for its mean to mean something, but never fewer than MinCandidates
+// (small budgets still look at several moves) nor more than MaxCandidates.
+constexpr int PlayoutsPerCandidate = 60;
+constexpr int MinCandidates = 8;
+constexpr int MaxCandidates = 40;
+// UCB1's value of a candidate not yet tried: above what any tried one can reach (a mean
+// of at most 1 plus the exploration term), so that every candidate is tried once first.
+constexpr double Untried = 10.0;
+// The wall clock is read once every this many playouts: reading it costs more than it
+// needs to, when a playout takes well under a millisecond.
+constexpr int ClockEvery = 16;
+// Mixed into the caller's seed, so that the search's numbers do not follow those of
+// anything else seeded with the same number.
+constexpr std::uint64_t SeedSalt = 0x5DEECE66Dull;
 
 // The position the search starts from.
 struct Root {
@@ -113,7 +139,6 @@ bool mayBeALanding(const Knowledge& knowledge, const Measures& measures, int sid
 // about to land. In the order of their rank.
 std::vector<CellMove> candidates(const Root& root, const Knowledge& knowledge, const Measures& measures,
                                  const Policy& policy, Worlds& worlds, Rng& rng, int playouts) {
-    constexpr int PriorWorlds = 12;
     std::vector<double> prior(root.moves.size(), 0);
     Surroundings surroundings;
     for (int w = 0; w < PriorWorlds; ++w) {
@@ -122,11 +147,13 @@ std::vector<CellMove> candidates(const Root& root, const Knowledge& knowledge, c
         for (std::size_t m = 0; m < root.moves.size(); ++m)
             prior[m] += policy.moveScore(surroundings, world.data(), root.moves[m][0], root.moves[m][1]);
     }
-    for (double& p : prior) p += 0.01 * rng.uniform(); // ties in random order
+    for (double& p : prior) p += TieNoise * rng.uniform();
     std::vector<std::size_t> order(root.moves.size());
     for (std::size_t m = 0; m < order.size(); ++m) order[m] = m;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return prior[a] > prior[b]; });
-    const std::size_t keep = std::min(order.size(), static_cast<std::size_t>(std::clamp(playouts / 60, 8, 40)));
+    const std::size_t keep =
+        std::min(order.size(),
+                 static_cast<std::size_t>(std::clamp(playouts / PlayoutsPerCandidate, MinCandidates, MaxCandidates)));
     std::vector<CellMove> kept;
     for (std::size_t m = 0; m < order.size(); ++m)
         if (m < keep || mayBeALanding(knowledge, measures, root.side, root.moves[order[m]][1]))
@@ -150,7 +177,7 @@ std::size_t ucbPick(const Tally& tally, int done, Rng& rng) {
     for (std::size_t m = 0; m < tally.visits.size(); ++m) {
         double u;
         if (tally.visits[m] == 0)
-            u = 10.0 + rng.uniform();
+            u = Untried + rng.uniform();
         else
             u = tally.total[m] / tally.visits[m] + Exploration * std::sqrt(logN / tally.visits[m]);
         if (u > best) {
@@ -208,7 +235,7 @@ Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed, 
     const Measures measures(rules);
     const Policy policy(measures);
     Evaluation evaluation(measures);
-    Rng rng(seed ^ 0x5DEECE66Dull);
+    Rng rng(seed ^ SeedSalt);
     Worlds worlds(knowledge, rules, root, rng);
     Playout playout(rules, policy, evaluation, rng);
     const int playouts = budget.playouts > 0 ? budget.playouts : DefaultPlayouts;
@@ -219,7 +246,7 @@ Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed, 
     int done = 0;
     for (; done < playouts; ++done) {
         if (stop != nullptr && stop->load(std::memory_order_relaxed)) break;
-        if (budget.wallMillis > 0 && (done & 15) == 0 && elapsedMicros() > budget.wallMillis * 1000.0) break;
+        if (budget.wallMillis > 0 && done % ClockEvery == 0 && elapsedMicros() > budget.wallMillis * 1000.0) break;
         board = worlds.deal();
         const std::size_t pick = ucbPick(tally, done, rng);
         const Verdict v = rules.play(board.data(), moves[pick][0], moves[pick][1]);
