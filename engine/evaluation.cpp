@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tv::engine {
 
@@ -27,68 +28,72 @@ constexpr double Steepness = 2.0;
 // the draw.
 constexpr double DrawLean = 0.5;
 
-int winnerOf(Verdict v) {
+// The side that won by the verdict; none for a draw or a game going on.
+std::optional<Side> winnerOf(Verdict v) {
     switch (v) {
     case Verdict::PlayerImmobile:
-    case Verdict::ComputerLanded: return 1;
+    case Verdict::ComputerLanded: return Side::Computer;
     case Verdict::ComputerImmobile:
-    case Verdict::PlayerLanded: return 0;
-    default: return -1;
+    case Verdict::PlayerLanded: return Side::Player;
+    default: return std::nullopt;
     }
 }
 
 } // namespace
 
-double scoreOf(Verdict v, int side) {
+double scoreOf(Verdict v, Side side) {
     if (v == Verdict::Draw) return DrawValue;
     return winnerOf(v) == side ? 1.0 : 0.0;
 }
 
-double Evaluation::operator()(const Cell* board, int side) {
+double Evaluation::operator()(const Cell* board, Side side) {
     const Rules& r = m_.rules();
+    // Each side's figures, by slot.
     double material[2] = {0, 0}, progress[2] = {0, 0}, threat[2] = {0, 0};
     bool home[2] = {false, false}; // a mobile piece still stands in the side's own half
     int mobile[2] = {0, 0};
-    pieces_[0].clear();
-    pieces_[1].clear();
+    for (std::vector<PieceAt>& list : pieces_) list.clear();
     for (int i = 0; i < r.cells(); ++i) {
         const Cell c = board[i];
         if (c == 0 || !r.validClass(c)) continue;
-        const int s = sideOfCell(c), k = classOf(c);
+        const Side side = sideOfCell(c);
+        const std::size_t s = slot(side);
+        const int k = classOf(c);
         if (r.ability(k).move != 0) {
             ++mobile[s];
-            if (r.inOwnHalf(s, i)) home[s] = true;
+            if (r.inOwnHalf(side, i)) home[s] = true;
         }
-        material[s] += m_.value(s, k);
-        pieces_[static_cast<std::size_t>(s)].push_back({i, k});
+        material[s] += m_.value(side, k);
+        pieces_[s].push_back({i, k});
         if (r.ability(k).landing) {
-            const int d = std::min(m_.homeDistance(s, i), m_.farthest());
+            const int d = std::min(m_.homeDistance(side, i), m_.farthest());
             progress[s] = std::max(progress[s], 1.0 - static_cast<double>(d) / m_.farthest());
         }
     }
     // Pressure: every piece is worth a little more to the side whose nearest piece that
     // beats it stands close.
-    for (int s = 0; s < 2; ++s) {
-        for (const PieceAt& target : pieces_[static_cast<std::size_t>(1 - s)]) {
+    for (Side hunting : BothSides) {
+        for (const PieceAt& target : pieces_[slot(other(hunting))]) {
             double best = 0;
-            for (const PieceAt& hunter : pieces_[static_cast<std::size_t>(s)]) {
+            for (const PieceAt& hunter : pieces_[slot(hunting)]) {
                 const int o = r.outcome(hunter.cls, target.cls);
                 if ((o != AttackerWins && o != Advance) || !m_.isMobile(hunter.cls)) continue;
                 const int dist = m_.manhattan(hunter.cell, target.cell);
                 best = std::max(best, 1.0 - static_cast<double>(dist) / (r.width() + r.height()));
             }
-            threat[s] += best * m_.value(1 - s, target.cls);
+            threat[slot(hunting)] += best * m_.value(other(hunting), target.cls);
         }
     }
+    const std::size_t us = slot(side), them = slot(other(side));
     const double sum = material[0] + material[1] + 1e-9; // never 0: an empty board is even
-    const double e = (material[side] - material[1 - side]) / sum * MaterialWeight +
-                     (threat[side] - threat[1 - side]) / sum * ThreatWeight +
-                     (progress[side] - progress[1 - side]) * ProgressWeight +
-                     (1.0 / (1 + mobile[1 - side]) - 1.0 / (1 + mobile[side])) * LastPieces;
+    const double e = (material[us] - material[them]) / sum * MaterialWeight +
+                     (threat[us] - threat[them]) / sum * ThreatWeight +
+                     (progress[us] - progress[them]) * ProgressWeight +
+                     (1.0 / (1 + mobile[them]) - 1.0 / (1 + mobile[us])) * LastPieces;
     const double chance = 1.0 / (1.0 + std::exp(-Steepness * e));
     // Only the side with no mobile piece left in its own half can be held to a draw: the
     // other keeps one there and chooses for itself.
-    return home[side] ? chance : (1.0 - DrawLean) * chance + DrawLean * DrawValue;
+    return home[us] ? chance : (1.0 - DrawLean) * chance + DrawLean * DrawValue;
 }
 
 } // namespace tv::engine

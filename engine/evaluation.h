@@ -18,7 +18,7 @@ namespace tv::engine {
 inline constexpr double DrawValue = 0.1;
 
 // What a game that ended with the verdict (not Verdict::None) scores for the side.
-double scoreOf(Verdict verdict, int side);
+double scoreOf(Verdict verdict, Side side);
 
 // The estimate of a position in which nobody has won. It keeps its lists of pieces from
 // one call to the next, so one object serves one thread.
@@ -27,7 +27,7 @@ class Evaluation {
     explicit Evaluation(const Measures& measures) : m_(measures) {}
 
     // The side's winning chance in the position.
-    double operator()(const Cell* board, int side);
+    double operator()(const Cell* board, Side side);
 
   private:
     const Measures& m_;

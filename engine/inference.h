@@ -42,7 +42,7 @@ struct Identity {
 };
 
 struct Knowledge {
-    int hiddenSide = 0; // whose pieces are hidden: 0 the player's, 1 the computer's
+    Side hiddenSide = Side::Player; // whose pieces are hidden
     std::vector<Identity> ids;
     std::vector<int> idAt; // the identity on each cell now, -1 for none
     int unseen = 0;        // pieces of the starting counts that no identity stands for
@@ -62,6 +62,6 @@ Knowledge infer(const View& view, const Rules& rules);
 int sampleClasses(const Knowledge& knowledge, const Rules& rules, Rng& rng, std::vector<int>& classes);
 
 // The classes a hidden piece could be before anything is seen of it.
-ClassSet classesLike(const Rules& rules, int side, bool flying);
+ClassSet classesLike(const Rules& rules, Side side, bool flying);
 
 } // namespace tv::engine

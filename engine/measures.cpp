@@ -34,16 +34,16 @@ double attackScore(int outcome) {
 
 Measures::Measures(const Rules& r) : r_(r) {
     const int classes = r.classCount();
-    for (int side = 0; side < 2; ++side) {
-        const int other = 1 - side;
-        value_[side].assign(static_cast<std::size_t>(classes + 1), 0);
+    for (Side side : BothSides) {
+        std::vector<double>& value = value_[slot(side)];
+        value.assign(static_cast<std::size_t>(classes + 1), 0);
         double total = 0;
-        for (int d = 1; d <= classes; ++d) total += std::max(0, r.count(other, d));
+        for (int d = 1; d <= classes; ++d) total += std::max(0, r.count(other(side), d));
         for (int k = 1; k <= classes; ++k) {
             const bool mobile = isMobile(k);
             double combat = 0;
             for (int d = 1; d <= classes; ++d) {
-                const double n = std::max(0, r.count(other, d));
+                const double n = std::max(0, r.count(other(side), d));
                 if (n == 0) continue;
                 double score = 0;
                 if (mobile) score += attackScore(r.outcome(k, d));
@@ -53,10 +53,10 @@ Measures::Measures(const Rules& r) : r_(r) {
             combat = total > 0 ? combat / (2 * total) : 0;
             double v = BaseValue + CombatWeight * combat + (mobile ? MobileBonus : 0.0);
             if (r.ability(k).landing) v += TransportBonus;
-            value_[side][static_cast<std::size_t>(k)] = v;
+            value[static_cast<std::size_t>(k)] = v;
         }
-        homeDistance_[side] = distances(side);
-        for (int d : homeDistance_[side])
+        homeDistance_[slot(side)] = distances(side);
+        for (int d : homeDistance_[slot(side)])
             if (d < r.width() * r.height()) farthest_ = std::max(farthest_, d);
     }
     for (int i = 0; i < r.cells(); ++i) {
@@ -67,7 +67,7 @@ Measures::Measures(const Rules& r) : r_(r) {
 
 // Breadth-first from the cells a transport of the side wins on, through every cell a
 // transport may enter, pieces ignored.
-std::vector<int> Measures::distances(int side) const {
+std::vector<int> Measures::distances(Side side) const {
     const int n = r_.cells();
     std::vector<int> dist(static_cast<std::size_t>(n), std::numeric_limits<int>::max() / 4);
     std::vector<int> queue;

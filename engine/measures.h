@@ -33,9 +33,9 @@ class Measures {
         return a.move > 0 || a.tank || a.hikouki;
     }
     // What a piece of the class is worth to the side that owns it.
-    double value(int side, int cls) const { return value_[side][static_cast<std::size_t>(cls)]; }
+    double value(Side side, int cls) const { return value_[slot(side)][static_cast<std::size_t>(cls)]; }
     // Steps a transport of the side needs from the cell to a cell it wins on.
-    int homeDistance(int side, int cell) const { return homeDistance_[side][static_cast<std::size_t>(cell)]; }
+    int homeDistance(Side side, int cell) const { return homeDistance_[slot(side)][static_cast<std::size_t>(cell)]; }
     // The longest way home any transport may have: the measure of its progress.
     int farthest() const { return farthest_; }
     // How far a piece of the class may strike, counted in steps.
@@ -54,7 +54,7 @@ class Measures {
     }
 
   private:
-    std::vector<int> distances(int side) const;
+    std::vector<int> distances(Side side) const;
 
     const Rules& r_;
     std::array<std::vector<double>, 2> value_;

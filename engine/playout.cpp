@@ -25,7 +25,7 @@ constexpr double Noise = 0.5;
 
 } // namespace
 
-double Playout::run(std::vector<Cell>& board, int turn, int rootSide) {
+double Playout::run(std::vector<Cell>& board, Side turn, Side rootSide) {
     for (int ply = 0; ply < PlayoutPlies; ++ply) {
         r_.moves(board.data(), turn, moves_);
         policy_.lookAt(board.data(), turn, surroundings_);
@@ -55,7 +55,7 @@ double Playout::run(std::vector<Cell>& board, int turn, int rootSide) {
         }
         const Verdict v = r_.play(board.data(), moves_[pick][0], moves_[pick][1]);
         if (v != Verdict::None) return scoreOf(v, rootSide);
-        turn = 1 - turn;
+        turn = other(turn);
     }
     return evaluation_(board.data(), rootSide);
 }

@@ -20,7 +20,7 @@ class Playout {
         : r_(rules), policy_(policy), evaluation_(evaluation), rng_(rng) {}
 
     // Plays on from a board where `turn` is to move; the result is seen from rootSide.
-    double run(std::vector<Cell>& board, int turn, int rootSide);
+    double run(std::vector<Cell>& board, Side turn, Side rootSide);
 
   private:
     const Rules& r_;

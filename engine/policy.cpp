@@ -35,7 +35,7 @@ constexpr int NoPrey = 1 << 20;
 
 } // namespace
 
-void Policy::lookAt(const Cell* board, int side, Surroundings& out) const {
+void Policy::lookAt(const Cell* board, Side side, Surroundings& out) const {
     const Rules& r = m_.rules();
     out.side = side;
     out.others.clear();
@@ -54,7 +54,7 @@ void Policy::lookAt(const Cell* board, int side, Surroundings& out) const {
             out.others.push_back({i, k});
             if (r.ability(k).move != 0) {
                 ++out.othersMobile;
-                if (r.inOwnHalf(1 - side, i)) ++out.othersHome;
+                if (r.inOwnHalf(other(side), i)) ++out.othersHome;
             }
         } else {
             if (r.inOwnHalf(side, i) && r.ability(k).move != 0) ++out.homeGuards;
@@ -63,7 +63,7 @@ void Policy::lookAt(const Cell* board, int side, Surroundings& out) const {
     }
 }
 
-bool Policy::lands(const Cell* board, int side, int from, int to) const {
+bool Policy::lands(const Cell* board, Side side, int from, int to) const {
     const Rules& r = m_.rules();
     const int ka = classOf(board[from]);
     if (!r.ability(ka).landing || !r.onHomeland(side, to)) return false;
@@ -94,14 +94,14 @@ void Policy::notePiece(Surroundings& s, int from, int ka) const {
 
 double Policy::moveScore(Surroundings& su, const Cell* board, int from, int to) const {
     const Rules& r = m_.rules();
-    const int side = su.side;
+    const Side side = su.side;
     const Cell a = board[from], d = board[to];
     const int ka = classOf(a);
     double s = 0;
     const int o = r.outcome(ka, d == 0 ? 0 : classOf(d));
     const double own = m_.value(side, ka);
     if (d != 0) {
-        const double theirs = m_.value(1 - side, classOf(d));
+        const double theirs = m_.value(other(side), classOf(d));
         switch (o) {
         case AttackerWins:
         case Advance: s = theirs; break;
@@ -113,7 +113,7 @@ double Policy::moveScore(Surroundings& su, const Cell* board, int from, int to) 
     }
     // A transport of the other side about to land must be stopped at almost any cost.
     if (d != 0 && r.ability(classOf(d)).landing && (o == AttackerWins || o == Advance || o == BothLost))
-        s += StopLanding / (1.0 + m_.homeDistance(1 - side, to));
+        s += StopLanding / (1.0 + m_.homeDistance(other(side), to));
     const bool arrives = o == AttackerWins || o == Advance;
     if (!arrives) return s;
     if (r.ability(ka).landing) {
@@ -144,7 +144,7 @@ double Policy::moveScore(Surroundings& su, const Cell* board, int from, int to) 
     if (su.homeGuards == 1 && r.inOwnHalf(side, from) && !r.inOwnHalf(side, to) && r.ability(ka).move != 0)
         s -= LeaveHome;
     const int rows = m_.yOf(from) - m_.yOf(to);
-    const int forwards = side == 0 ? rows : -rows;
+    const int forwards = side == Side::Player ? rows : -rows;
     if (su.transport)
         s += Forwards * forwards;
     else if (su.othersHome == 0 && !r.inOwnHalf(side, from))

@@ -22,7 +22,7 @@ namespace tv::engine {
 // What the side to move knows of a position before it scores its moves, with the notes
 // moveScore keeps on the piece it scored last (its moves come one after the other).
 struct Surroundings {
-    int side = 0;                // the side to move
+    Side side = Side::Player;    // the side to move
     std::vector<PieceAt> others; // the other side's pieces
     int homeGuards = 0;          // the mobile pieces of the side to move in its own half
     int othersMobile = 0;        // the other side's mobile pieces
@@ -51,14 +51,14 @@ class Policy {
 
     // Writes what the side to move needs to know of the board into `out`, for the scores
     // of its moves on this board that follow.
-    void lookAt(const Cell* board, int side, Surroundings& out) const;
+    void lookAt(const Cell* board, Side side, Surroundings& out) const;
 
     // The greedy score of one move of surroundings.side on the board lookAt was given.
     double moveScore(Surroundings& surroundings, const Cell* board, int from, int to) const;
 
     // Whether the move lands a transport on the homeland it wins on: moveScore's Landed,
     // without the rest of the score.
-    bool lands(const Cell* board, int side, int from, int to) const;
+    bool lands(const Cell* board, Side side, int from, int to) const;
 
   private:
     // Fills the notes on the piece on `from` in `s`.

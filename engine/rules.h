@@ -74,26 +74,28 @@ class Rules {
     }
     // What stands on the destination after `attacker` moves onto `defender`.
     Cell survivor(Cell defender, Cell attacker) const;
-    // How many pieces of a class each side began with (side 1: the computer).
-    std::int32_t count(int side, int cls) const { return counts_[side][static_cast<std::size_t>(cls)]; }
+    // How many pieces of a class each side began with.
+    std::int32_t count(Side side, int cls) const { return counts_[slot(side)][static_cast<std::size_t>(cls)]; }
 
     // Writes the cells the piece `code` standing on `from` may move to into out (room for
     // cells() entries) and returns how many. The piece itself need not stand there.
     int targets(const Cell* board, int from, Cell code, int* out) const;
-    // Every legal move of one side (1: the computer) as pairs from, to.
-    void moves(const Cell* board, int side, std::vector<CellMove>& out) const;
-    bool hasMove(const Cell* board, int side) const;
+    // Every legal move of one side as pairs from, to.
+    void moves(const Cell* board, Side side, std::vector<CellMove>& out) const;
+    bool hasMove(const Cell* board, Side side) const;
 
     // Whether the cell lies in the half the side starts from, beyond the middle row: a
     // side with a mobile piece there cannot be drawn.
-    bool inOwnHalf(int side, int cell) const {
+    bool inOwnHalf(Side side, int cell) const {
         const int y = rows_[static_cast<std::size_t>(cell)];
-        return side == 0 ? y > DrawRow : y < DrawRow;
+        return side == Side::Player ? y > DrawRow : y < DrawRow;
     }
 
     // Whether the cell is part of the homeland the side's transports win on (the other
     // side's).
-    bool onHomeland(int side, int cell) const { return (terrain(cell) & (side == 0 ? EnemyHome : PlayerHome)) != 0; }
+    bool onHomeland(Side side, int cell) const {
+        return (terrain(cell) & (side == Side::Player ? EnemyHome : PlayerHome)) != 0;
+    }
 
     // The verdict the game reaches after a move ended on cell `to`.
     Verdict verdictAfter(const Cell* board, int to) const;
@@ -115,6 +117,6 @@ class Rules {
     std::array<std::uint8_t, 256> classAt_{}; // classAt for the codes pieces have
 };
 
-constexpr int sideOfCell(Cell c) { return c >= 128 ? 1 : 0; }
+constexpr Side sideOfCell(Cell c) { return c >= EnemyFlag ? Side::Computer : Side::Player; }
 
 } // namespace tv::engine

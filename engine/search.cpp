@@ -59,16 +59,16 @@ constexpr std::uint64_t SeedSalt = 0x5DEECE66Dull;
 
 // The position the search starts from.
 struct Root {
-    int side = 0;            // the side to move
-    Cell hiddenFlag = 0;     // what a hidden piece's code adds to its class
-    std::vector<Cell> board; // the board with every hidden piece as a piece nobody can pass through
+    Side side = Side::Player; // the side to move
+    Cell hiddenFlag = 0;      // what a hidden piece's code adds to its class
+    std::vector<Cell> board;  // the board with every hidden piece as a piece nobody can pass through
     std::vector<CellMove> moves;
 };
 
 Root rootOf(const View& view, const Rules& rules) {
     Root root;
-    root.side = view.side == Side::Player ? 0 : 1;
-    root.hiddenFlag = static_cast<Cell>(root.side == 0 ? EnemyFlag : 0);
+    root.side = view.side;
+    root.hiddenFlag = static_cast<Cell>(root.side == Side::Player ? EnemyFlag : 0);
     Cell solid = 1;
     for (int k = 1; k <= rules.classCount(); ++k)
         if (!rules.ability(k).undersea) {
@@ -124,9 +124,9 @@ class Worlds {
 
 // Whether a hidden piece on the cell may be a transport a few steps from landing: an
 // attack on it is searched whatever the policy thinks of it.
-bool mayBeALanding(const Knowledge& knowledge, const Measures& measures, int side, int cell) {
+bool mayBeALanding(const Knowledge& knowledge, const Measures& measures, Side side, int cell) {
     const int id = knowledge.idAt[static_cast<std::size_t>(cell)];
-    if (id < 0 || measures.homeDistance(1 - side, cell) > NearLanding) return false;
+    if (id < 0 || measures.homeDistance(other(side), cell) > NearLanding) return false;
     const Rules& rules = measures.rules();
     const ClassSet& possible = knowledge.ids[static_cast<std::size_t>(id)].possible;
     for (int k = 1; k <= rules.classCount(); ++k)
@@ -250,7 +250,8 @@ Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed, 
         board = worlds.deal();
         const std::size_t pick = ucbPick(tally, done, rng);
         const Verdict v = rules.play(board.data(), moves[pick][0], moves[pick][1]);
-        const double result = v != Verdict::None ? scoreOf(v, root.side) : playout.run(board, 1 - root.side, root.side);
+        const double result =
+            v != Verdict::None ? scoreOf(v, root.side) : playout.run(board, other(root.side), root.side);
         tally.total[pick] += result;
         tally.visits[pick] += 1;
     }

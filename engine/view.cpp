@@ -5,8 +5,7 @@ namespace tv::engine {
 
 KomaCode filtered(const std::vector<KomaInfo>& classes, KomaCode code, Side side) {
     if (code == 0) return 0;
-    const bool computersPiece = sideOf(code) != 0;
-    if (computersPiece == (side == Side::Computer)) return code;
+    if (sideOfCode(code) == side) return code;
     const auto k = static_cast<std::size_t>(classOf(code));
     const bool flying = k < classes.size() && classes[k].Flying;
     return flying ? HiddenAircraft : HiddenShip;
