@@ -41,9 +41,6 @@ enum class Verdict : std::uint8_t {
 // The rows a tank's jump covers, towards row 1.
 inline constexpr int TankJump = 2;
 
-// The row that divides the board for the draw rule, whatever its height.
-inline constexpr int DrawRow = 6;
-
 class Rules {
   public:
     Rules(std::int32_t maxX, std::int32_t maxY, const std::vector<std::int32_t>& terrain,
