@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdlib>
 #include <vector>
 
@@ -33,9 +34,15 @@ class Measures {
         return a.move > 0 || a.tank || a.hikouki;
     }
     // What a piece of the class is worth to the side that owns it.
-    double value(Side side, int cls) const { return value_[slot(side)][static_cast<std::size_t>(cls)]; }
+    double value(Side side, int cls) const {
+        assert(r_.inTable(cls));
+        return value_[slot(side)][static_cast<std::size_t>(cls)];
+    }
     // Steps a transport of the side needs from the cell to a cell it wins on.
-    int homeDistance(Side side, int cell) const { return homeDistance_[slot(side)][static_cast<std::size_t>(cell)]; }
+    int homeDistance(Side side, int cell) const {
+        assert(r_.onBoard(cell));
+        return homeDistance_[slot(side)][static_cast<std::size_t>(cell)];
+    }
     // The longest way home any transport may have: the measure of its progress.
     int farthest() const { return farthest_; }
     // How far a piece of the class may strike, counted in steps.

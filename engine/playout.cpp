@@ -2,6 +2,7 @@
 #include "engine/playout.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <limits>
 
@@ -53,6 +54,7 @@ double Playout::run(std::vector<Cell>& board, Side turn, Side rootSide) {
                 pick = m;
             }
         }
+        assert(pick < moves_.size());
         const Verdict v = r_.play(board.data(), moves_[pick][0], moves_[pick][1]);
         if (v != Verdict::None) return scoreOf(v, rootSide);
         turn = other(turn);

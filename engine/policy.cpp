@@ -2,6 +2,7 @@
 #include "engine/policy.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 namespace tv::engine {
@@ -38,6 +39,7 @@ constexpr int NoPrey = 1 << 20;
 void Policy::lookAt(const Cell* board, Side side, Surroundings& out) const {
     const Rules& r = m_.rules();
     out.side = side;
+    out.board = board;
     out.others.clear();
     out.notedFrom = -1;
     out.homeGuards = 0;
@@ -94,6 +96,8 @@ void Policy::notePiece(Surroundings& s, int from, int ka) const {
 
 double Policy::moveScore(Surroundings& su, const Cell* board, int from, int to) const {
     const Rules& r = m_.rules();
+    assert(su.board == board); // lookAt has described this board
+    assert(r.onBoard(from) && r.onBoard(to) && sideOfCell(board[from]) == su.side);
     const Side side = su.side;
     const Cell a = board[from], d = board[to];
     const int ka = classOf(a);

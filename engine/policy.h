@@ -23,6 +23,7 @@ namespace tv::engine {
 // moveScore keeps on the piece it scored last (its moves come one after the other).
 struct Surroundings {
     Side side = Side::Player;    // the side to move
+    const Cell* board = nullptr; // the board it was written for
     std::vector<PieceAt> others; // the other side's pieces
     int homeGuards = 0;          // the mobile pieces of the side to move in its own half
     int othersMobile = 0;        // the other side's mobile pieces

@@ -2,6 +2,7 @@
 #include "engine/rules.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace tv::engine {
 
@@ -53,6 +54,7 @@ Cell Rules::survivor(Cell defender, Cell attacker) const {
 }
 
 int Rules::targets(const Cell* board, int from, Cell code, int* out) const {
+    assert(onBoard(from));
     if (++epoch_ == 0) { // wrapped: start the stamps afresh
         std::fill(seen_.begin(), seen_.end(), 0);
         std::fill(marked_.begin(), marked_.end(), 0);
@@ -108,7 +110,11 @@ void Rules::moves(const Cell* board, Side side, std::vector<CellMove>& out) cons
     for (int i = 0; i < cells(); ++i) {
         if (board[i] == 0 || sideOfCell(board[i]) != side || !validClass(board[i])) continue;
         const int n = targets(board, i, board[i], buffer.data());
-        for (int k = 0; k < n; ++k) out.push_back({i, buffer[static_cast<std::size_t>(k)]});
+        for (int k = 0; k < n; ++k) {
+            const int to = buffer[static_cast<std::size_t>(k)];
+            assert(onBoard(to) && to != i && (board[to] == 0 || sideOfCell(board[to]) != side));
+            out.push_back({i, to});
+        }
     }
 }
 
@@ -122,6 +128,7 @@ bool Rules::hasMove(const Cell* board, Side side) const {
 }
 
 Verdict Rules::verdictAfter(const Cell* board, int to) const {
+    assert(onBoard(to));
     std::int64_t mobility[2] = {0, 0};
     bool draw = true;
     for (int i = 0; i < cells(); ++i) {
@@ -145,6 +152,8 @@ Verdict Rules::verdictAfter(const Cell* board, int to) const {
 }
 
 Verdict Rules::play(Cell* board, int from, int to) const {
+    assert(onBoard(from) && onBoard(to) && from != to);
+    assert(validClass(board[from])); // a piece moves, not an empty cell
     board[to] = survivor(board[to], board[from]);
     board[from] = 0;
     return verdictAfter(board, to);

@@ -13,6 +13,7 @@
 #include "engine/view.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -51,12 +52,31 @@ class Rules {
     int height() const { return height_; }
     int cells() const { return width_ * height_; }
     int classCount() const { return classCount_; } // the highest class number
-    int xOf(int i) const { return i % width_ + 1; }
-    int yOf(int i) const { return i / width_ + 1; }
-    int cellOf(int x, int y) const { return (y - 1) * width_ + (x - 1); }
-    std::int32_t terrain(int i) const { return terrain_[static_cast<std::size_t>(i)]; }
+    // Whether the number is that of a cell of the board.
+    bool onBoard(int i) const { return i >= 0 && i < cells(); }
+    // Whether the class has a row in the table (0: no piece).
+    bool inTable(int cls) const { return cls >= 0 && cls <= classCount_; }
+    int xOf(int i) const {
+        assert(onBoard(i));
+        return i % width_ + 1;
+    }
+    int yOf(int i) const {
+        assert(onBoard(i));
+        return i / width_ + 1;
+    }
+    int cellOf(int x, int y) const {
+        assert(x >= 1 && x <= width_ && y >= 1 && y <= height_);
+        return (y - 1) * width_ + (x - 1);
+    }
+    std::int32_t terrain(int i) const {
+        assert(onBoard(i));
+        return terrain_[static_cast<std::size_t>(i)];
+    }
 
-    const Ability& ability(int cls) const { return abilities_[static_cast<std::size_t>(cls)]; }
+    const Ability& ability(int cls) const {
+        assert(inTable(cls));
+        return abilities_[static_cast<std::size_t>(cls)];
+    }
     const Ability& abilityOfCode(KomaCode code) const { return ability(classAt(code)); }
     bool validClass(KomaCode code) const { return classAt(code) != 0; }
     // The class of the piece with the code, 0 when the code stands for none.
@@ -67,12 +87,16 @@ class Rules {
     // The table's outcome when a piece of class attacker moves onto class defender (0:
     // an empty cell).
     int outcome(int attacker, int defender) const {
+        assert(inTable(attacker) && inTable(defender));
         return outcomes_[static_cast<std::size_t>(attacker * (classCount_ + 1) + defender)];
     }
     // What stands on the destination after `attacker` moves onto `defender`.
     Cell survivor(Cell defender, Cell attacker) const;
     // How many pieces of a class each side began with.
-    std::int32_t count(Side side, int cls) const { return counts_[slot(side)][static_cast<std::size_t>(cls)]; }
+    std::int32_t count(Side side, int cls) const {
+        assert(inTable(cls));
+        return counts_[slot(side)][static_cast<std::size_t>(cls)];
+    }
 
     // Writes the cells the piece `code` standing on `from` may move to into out (room for
     // cells() entries) and returns how many. The piece itself need not stand there.
@@ -84,6 +108,7 @@ class Rules {
     // Whether the cell lies in the half the side starts from, beyond the middle row: a
     // side with a mobile piece there cannot be drawn.
     bool inOwnHalf(Side side, int cell) const {
+        assert(onBoard(cell));
         const int y = rows_[static_cast<std::size_t>(cell)];
         return side == Side::Player ? y > DrawRow : y < DrawRow;
     }

@@ -19,9 +19,11 @@
 #include "engine/rules.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <numeric>
 #include <vector>
 
 namespace tv::engine {
@@ -107,8 +109,13 @@ class Worlds {
         sampleClasses(knowledge_, rules_, rng_, classes_);
         for (std::size_t i = 0; i < world_.size(); ++i) {
             const int id = knowledge_.idAt[i];
-            world_[i] =
-                id >= 0 ? static_cast<Cell>(root_.hiddenFlag + classes_[static_cast<std::size_t>(id)]) : root_.board[i];
+            if (id < 0) {
+                world_[i] = root_.board[i];
+                continue;
+            }
+            const int dealt = classes_[static_cast<std::size_t>(id)];
+            assert(dealt >= 1 && rules_.inTable(dealt)); // a hidden piece is dealt a class of the table
+            world_[i] = static_cast<Cell>(root_.hiddenFlag + dealt);
         }
         return world_;
     }
@@ -139,6 +146,8 @@ bool mayBeALanding(const Knowledge& knowledge, const Measures& measures, Side si
 // about to land. In the order of their rank.
 std::vector<CellMove> candidates(const Root& root, const Knowledge& knowledge, const Measures& measures,
                                  const Policy& policy, Worlds& worlds, Rng& rng, int playouts) {
+    assert(playouts > 0);
+    assert(root.moves.size() >= 2); // with one move or none there is nothing to choose
     std::vector<double> prior(root.moves.size(), 0);
     Surroundings surroundings;
     for (int w = 0; w < PriorWorlds; ++w) {
@@ -158,6 +167,7 @@ std::vector<CellMove> candidates(const Root& root, const Knowledge& knowledge, c
     for (std::size_t m = 0; m < order.size(); ++m)
         if (m < keep || mayBeALanding(knowledge, measures, root.side, root.moves[order[m]][1]))
             kept.push_back(root.moves[order[m]]);
+    assert(!kept.empty() && kept.size() <= root.moves.size());
     return kept;
 }
 
@@ -185,6 +195,7 @@ std::size_t ucbPick(const Tally& tally, int done, Rng& rng) {
             pick = m;
         }
     }
+    assert(pick < tally.visits.size());
     return pick;
 }
 
@@ -239,6 +250,7 @@ Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed, 
     Worlds worlds(knowledge, rules, root, rng);
     Playout playout(rules, policy, evaluation, rng);
     const int playouts = budget.playouts > 0 ? budget.playouts : DefaultPlayouts;
+    static_assert(DefaultPlayouts > 0);
     const std::vector<CellMove> moves = candidates(root, knowledge, measures, policy, worlds, rng, playouts);
 
     Tally tally(moves.size());
@@ -252,11 +264,16 @@ Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed, 
         const Verdict v = rules.play(board.data(), moves[pick][0], moves[pick][1]);
         const double result =
             v != Verdict::None ? scoreOf(v, root.side) : playout.run(board, other(root.side), root.side);
+        assert(result >= 0.0 && result <= 1.0); // a chance of winning
         tally.total[pick] += result;
         tally.visits[pick] += 1;
     }
 
-    decision.move = toLegal(moves[finalChoice(tally)]);
+    assert(std::accumulate(tally.visits.begin(), tally.visits.end(), 0) == done); // one visit a playout
+    const CellMove& chosen = moves[finalChoice(tally)];
+    // The move played is one of the side's legal moves.
+    assert(std::find(root.moves.begin(), root.moves.end(), chosen) != root.moves.end());
+    decision.move = toLegal(chosen);
     decision.playouts = done;
     decision.micros = elapsedMicros();
     return decision;
