@@ -18,7 +18,7 @@
 namespace tv {
 
 struct EngineHost::Job {
-    engine::Side side = engine::Side::Computer;
+    Side side = Side::Computer;
     std::int32_t gameCount = 0;
     std::size_t moves = 0;
     Grid board; // the position searched
@@ -104,7 +104,7 @@ void EngineHost::drop(std::shared_ptr<Job>& slot) {
     slot.reset();
 }
 
-std::optional<engine::Decision> EngineHost::searchFor(const Game& game, engine::Side side, const engine::Budget& budget,
+std::optional<engine::Decision> EngineHost::searchFor(const Game& game, Side side, const engine::Budget& budget,
                                                       std::shared_ptr<Job>& slot) {
     if (slot && !stillCurrent(game, *slot)) drop(slot); // a search of a game that is gone: start afresh
     if (!slot) {
@@ -115,7 +115,7 @@ std::optional<engine::Decision> EngineHost::searchFor(const Game& game, engine::
         slot->board = game.BanKoma;
         slot->view = engine::viewOf(game, side);
         slot->budget = budget;
-        slot->seed = engine::seedFor(game, salt * 2 + (side == engine::Side::Computer ? 1 : 0));
+        slot->seed = engine::seedFor(game, salt * 2 + (side == Side::Computer ? 1 : 0));
         if (!background_) {
             slot->run();
         } else {
@@ -131,7 +131,7 @@ std::optional<engine::Decision> EngineHost::searchFor(const Game& game, engine::
 
 bool EngineHost::stillCurrent(const Game& game, const Job& job) {
     return game.GameCount == job.gameCount && game.History.size() == job.moves && !game.PlacementMode &&
-           game.PlayerTurn == (job.side == engine::Side::Player) && game.BanKoma == job.board;
+           game.PlayerTurn == (job.side == Side::Player) && game.BanKoma == job.board;
 }
 
 void EngineHost::thinkTick(Game& game, Frontend& frontend) {
@@ -142,7 +142,7 @@ void EngineHost::thinkTick(Game& game, Frontend& frontend) {
     }
     HandlerGuard guard(game);
     if (!guard.entered() || game.PlayerTurn || game.PlacementMode) return;
-    const std::optional<engine::Decision> found = searchFor(game, engine::Side::Computer, computerBudget, think_);
+    const std::optional<engine::Decision> found = searchFor(game, Side::Computer, computerBudget, think_);
     if (!found) return;
     const engine::Decision& decision = *found;
     lastComputerDecision = decision;
@@ -165,7 +165,7 @@ void EngineHost::hintTick(Game& game, Frontend& frontend) {
         if (!playersMove) game.HintShown = false;
         return;
     }
-    const std::optional<engine::Decision> found = searchFor(game, engine::Side::Player, hintBudget, hint_);
+    const std::optional<engine::Decision> found = searchFor(game, Side::Player, hintBudget, hint_);
     if (!found) return;
     const engine::Decision& decision = *found;
     game.HintWanted = false;

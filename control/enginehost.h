@@ -71,7 +71,7 @@ class EngineHost {
     // The decision of a search of the game's position for this side: taken from the slot
     // once its search is done, started there when the slot is empty or holds a search of
     // a position that is gone; nothing while it runs.
-    std::optional<engine::Decision> searchFor(const Game& game, engine::Side side, const engine::Budget& budget,
+    std::optional<engine::Decision> searchFor(const Game& game, Side side, const engine::Budget& budget,
                                               std::shared_ptr<Job>& slot);
     static void drop(std::shared_ptr<Job>& slot); // stops its search and forgets it
     static bool stillCurrent(const Game& game, const Job& job);

@@ -7,7 +7,18 @@
 
 namespace tv::engine {
 
-ClassSet classesLike(const Rules& rules, int side, bool flying) {
+namespace {
+
+// A side moves with purpose: of its moves, one in this many stands for a move at random
+// when it comes to guessing which of its pieces can move.
+constexpr double MovesPerRandomMove = 2.0;
+// A piece that has never moved stays this likely at least to be of a class that can: a
+// patient side holds back mobile pieces too.
+constexpr double StillWeightFloor = 0.1;
+
+} // namespace
+
+ClassSet classesLike(const Rules& rules, Side side, bool flying) {
     ClassSet s;
     for (int k = 1; k <= rules.classCount(); ++k)
         if (rules.count(side, k) > 0 && rules.ability(k).flying == flying) s.set(static_cast<std::size_t>(k));
@@ -20,10 +31,10 @@ namespace {
 class Replay {
   public:
     Replay(const View& view, const Rules& rules, Knowledge& k) : view_(view), rules_(rules), k_(k) {
-        const int hidden = k.hiddenSide;
-        flag_ = static_cast<Cell>(hidden == 1 ? EnemyFlag : 0);
+        const Side hidden = k.hiddenSide;
+        flag_ = static_cast<Cell>(hidden == Side::Computer ? EnemyFlag : 0);
         for (int c = 1; c <= rules.classCount(); ++c) {
-            if (rules.count(hidden, c) <= 0 && rules.count(1 - hidden, c) <= 0) continue;
+            if (rules.count(hidden, c) <= 0 && rules.count(other(hidden), c) <= 0) continue;
             if (rules.ability(c).undersea && undersea_ == 0) undersea_ = static_cast<Cell>(c);
             if (!rules.ability(c).undersea && solid_ == 0) solid_ = static_cast<Cell>(c);
         }
@@ -99,7 +110,7 @@ class Replay {
         if (!inside(m.fromX, m.fromY) || !inside(m.toX, m.toY)) return false;
         const int from = rules_.cellOf(m.fromX, m.fromY), to = rules_.cellOf(m.toX, m.toY);
         const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
-        const bool hiddenMoves = m.byPlayer == (k_.hiddenSide == 0);
+        const bool hiddenMoves = madeBy(m, k_.hiddenSide);
         const int moverId = k_.idAt[f], defenderId = k_.idAt[t];
         const int outcome = m.outcome;
 
@@ -176,7 +187,7 @@ class Replay {
 
 Knowledge infer(const View& view, const Rules& rules) {
     Knowledge k;
-    k.hiddenSide = view.side == Side::Player ? 1 : 0;
+    k.hiddenSide = other(view.side);
     Replay replay(view, rules, k);
     if (!replay.run()) {
         // The record does not fit the board (it should): keep only what the board shows.
@@ -198,14 +209,15 @@ Knowledge infer(const View& view, const Rules& rules) {
     k.unseen = total - static_cast<int>(k.ids.size());
 
     // Were a side to move its mobile pieces at random, one of n would stay put through h
-    // of its moves with chance (1 - 1/n)^h; sides choose with purpose, so only half of
-    // them count, and the weight never falls below a tenth.
+    // of its moves with chance (1 - 1/n)^h; sides choose with purpose, so only one move in
+    // MovesPerRandomMove counts, and the weight never falls below StillWeightFloor.
     int theirMoves = 0, alive = 0;
     for (const MoveRecord& m : view.history)
-        if (m.byPlayer == (k.hiddenSide == 0)) ++theirMoves;
+        if (madeBy(m, k.hiddenSide)) ++theirMoves;
     for (const Identity& id : k.ids) alive += id.alive ? 1 : 0;
     if (k.replayed && alive > 0)
-        k.stillWeight = std::max(0.1, std::pow(1.0 - 1.0 / std::max(2, alive), theirMoves / 2.0));
+        k.stillWeight =
+            std::max(StillWeightFloor, std::pow(1.0 - 1.0 / std::max(2, alive), theirMoves / MovesPerRandomMove));
     return k;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/rules.h"
+#include "game/random.h"
 
 #include <bitset>
 #include <cstdint>
@@ -20,10 +21,9 @@ class Rng {
   public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
     std::uint64_t next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
+        const std::uint64_t z = splitMix64(state_);
+        state_ += SplitMixIncrement;
+        return z;
     }
     // 0..n-1 for n > 0
     int below(int n) { return static_cast<int>((next() >> 33) % static_cast<std::uint64_t>(n)); }
@@ -42,7 +42,7 @@ struct Identity {
 };
 
 struct Knowledge {
-    int hiddenSide = 0; // whose pieces are hidden: 0 the player's, 1 the computer's
+    Side hiddenSide = Side::Player; // whose pieces are hidden
     std::vector<Identity> ids;
     std::vector<int> idAt; // the identity on each cell now, -1 for none
     int unseen = 0;        // pieces of the starting counts that no identity stands for
@@ -62,6 +62,6 @@ Knowledge infer(const View& view, const Rules& rules);
 int sampleClasses(const Knowledge& knowledge, const Rules& rules, Rng& rng, std::vector<int>& classes);
 
 // The classes a hidden piece could be before anything is seen of it.
-ClassSet classesLike(const Rules& rules, int side, bool flying);
+ClassSet classesLike(const Rules& rules, Side side, bool flying);
 
 } // namespace tv::engine

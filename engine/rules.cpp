@@ -2,6 +2,7 @@
 #include "engine/rules.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace tv::engine {
 
@@ -16,13 +17,12 @@ Rules::Rules(std::int32_t maxX, std::int32_t maxY, const std::vector<std::int32_
     const auto c = static_cast<std::size_t>(classCount_ + 1);
     abilities_.assign(c, Ability{});
     outcomes_.assign(c * c, DefenderWins);
-    counts_[0].assign(c, 0);
-    counts_[1].assign(c, 0);
+    for (Side side : BothSides) counts_[slot(side)].assign(c, 0);
     for (std::size_t k = 1; k < c; ++k) {
         const KomaInfo& info = classes[k];
         abilities_[k] = Ability{info.Move, info.Landing, info.Flying, info.Undersea, info.Tank, info.Hikouki};
-        counts_[0][k] = info.pNumber;
-        counts_[1][k] = info.eNumber;
+        counts_[slot(Side::Player)][k] = info.pNumber;
+        counts_[slot(Side::Computer)][k] = info.eNumber;
         for (std::size_t d = 0; d < c && d < info.Standings.size(); ++d)
             outcomes_[k * c + d] = static_cast<std::int8_t>(info.Standings[d]);
     }
@@ -54,6 +54,7 @@ Cell Rules::survivor(Cell defender, Cell attacker) const {
 }
 
 int Rules::targets(const Cell* board, int from, Cell code, int* out) const {
+    assert(onBoard(from));
     if (++epoch_ == 0) { // wrapped: start the stamps afresh
         std::fill(seen_.begin(), seen_.end(), 0);
         std::fill(marked_.begin(), marked_.end(), 0);
@@ -61,7 +62,7 @@ int Rules::targets(const Cell* board, int from, Cell code, int* out) const {
     }
     const std::uint32_t epoch = epoch_;
     const Ability& a = abilityOfCode(code);
-    const int side = sideOfCell(code);
+    const Side side = sideOfCell(code);
     auto own = [&](int i) { return board[i] != 0 && sideOfCell(board[i]) == side; };
     int count = 0;
     auto mark = [&](int i) {
@@ -93,8 +94,8 @@ int Rules::targets(const Cell* board, int from, Cell code, int* out) const {
         }
     }
     const int x = xOf(from), y = yOf(from);
-    if (a.tank && y >= 3) {
-        const int up = cellOf(x, y - 2);
+    if (a.tank && y > TankJump) {
+        const int up = cellOf(x, y - TankJump);
         if (!own(up)) mark(up);
     }
     if (a.hikouki)
@@ -103,17 +104,21 @@ int Rules::targets(const Cell* board, int from, Cell code, int* out) const {
     return count;
 }
 
-void Rules::moves(const Cell* board, int side, std::vector<std::array<int, 2>>& out) const {
+void Rules::moves(const Cell* board, Side side, std::vector<CellMove>& out) const {
     out.clear();
     std::vector<int>& buffer = buffer_;
     for (int i = 0; i < cells(); ++i) {
         if (board[i] == 0 || sideOfCell(board[i]) != side || !validClass(board[i])) continue;
         const int n = targets(board, i, board[i], buffer.data());
-        for (int k = 0; k < n; ++k) out.push_back({i, buffer[static_cast<std::size_t>(k)]});
+        for (int k = 0; k < n; ++k) {
+            const int to = buffer[static_cast<std::size_t>(k)];
+            assert(onBoard(to) && to != i && (board[to] == 0 || sideOfCell(board[to]) != side));
+            out.push_back({i, to});
+        }
     }
 }
 
-bool Rules::hasMove(const Cell* board, int side) const {
+bool Rules::hasMove(const Cell* board, Side side) const {
     std::vector<int>& buffer = buffer_;
     for (int i = 0; i < cells(); ++i)
         if (board[i] != 0 && sideOfCell(board[i]) == side && validClass(board[i]) &&
@@ -123,26 +128,35 @@ bool Rules::hasMove(const Cell* board, int side) const {
 }
 
 Verdict Rules::verdictAfter(const Cell* board, int to) const {
+    assert(onBoard(to));
     std::int64_t mobility[2] = {0, 0};
     bool draw = true;
     for (int i = 0; i < cells(); ++i) {
         const Cell c = board[i];
         if (c == 0) continue;
-        const int side = sideOfCell(c);
+        const Side side = sideOfCell(c);
         const std::int32_t move = abilityOfCode(c).move;
-        mobility[side] += move;
+        mobility[slot(side)] += move;
         if (move != 0 && inOwnHalf(side, i)) draw = false;
     }
     if (draw) return Verdict::Draw;
-    if (mobility[0] == 0) return Verdict::PlayerImmobile;
-    if (mobility[1] == 0) return Verdict::ComputerImmobile;
+    if (mobility[slot(Side::Player)] == 0) return Verdict::PlayerImmobile;
+    if (mobility[slot(Side::Computer)] == 0) return Verdict::ComputerImmobile;
     const Cell here = board[to];
     if (here != 0 && abilityOfCode(here).landing) {
         const std::int32_t t = terrain_[static_cast<std::size_t>(to)];
-        if (sideOfCell(here) == 0 && (t & EnemyHome) != 0) return Verdict::PlayerLanded;
-        if (sideOfCell(here) == 1 && (t & PlayerHome) != 0) return Verdict::ComputerLanded;
+        if (sideOfCell(here) == Side::Player && (t & EnemyHome) != 0) return Verdict::PlayerLanded;
+        if (sideOfCell(here) == Side::Computer && (t & PlayerHome) != 0) return Verdict::ComputerLanded;
     }
     return Verdict::None;
+}
+
+Verdict Rules::play(Cell* board, int from, int to) const {
+    assert(onBoard(from) && onBoard(to) && from != to);
+    assert(validClass(board[from])); // a piece moves, not an empty cell
+    board[to] = survivor(board[to], board[from]);
+    board[from] = 0;
+    return verdictAfter(board, to);
 }
 
 } // namespace tv::engine

@@ -13,12 +13,16 @@
 #include "engine/view.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
 namespace tv::engine {
 
 using Cell = std::int16_t;
+
+// A move on the board as the cells it leaves and enters.
+using CellMove = std::array<int, 2>;
 
 struct Ability {
     std::int32_t move = 0;
@@ -35,8 +39,8 @@ enum class Verdict : std::uint8_t {
     ComputerLanded,   // a computer transport ended its move on the player's homeland
 };
 
-// The row that divides the board for the draw rule, whatever its height.
-inline constexpr int DrawRow = 6;
+// The rows a tank's jump covers, towards row 1.
+inline constexpr int TankJump = 2;
 
 class Rules {
   public:
@@ -48,12 +52,31 @@ class Rules {
     int height() const { return height_; }
     int cells() const { return width_ * height_; }
     int classCount() const { return classCount_; } // the highest class number
-    int xOf(int i) const { return i % width_ + 1; }
-    int yOf(int i) const { return i / width_ + 1; }
-    int cellOf(int x, int y) const { return (y - 1) * width_ + (x - 1); }
-    std::int32_t terrain(int i) const { return terrain_[static_cast<std::size_t>(i)]; }
+    // Whether the number is that of a cell of the board.
+    bool onBoard(int i) const { return i >= 0 && i < cells(); }
+    // Whether the class has a row in the table (0: no piece).
+    bool inTable(int cls) const { return cls >= 0 && cls <= classCount_; }
+    int xOf(int i) const {
+        assert(onBoard(i));
+        return i % width_ + 1;
+    }
+    int yOf(int i) const {
+        assert(onBoard(i));
+        return i / width_ + 1;
+    }
+    int cellOf(int x, int y) const {
+        assert(x >= 1 && x <= width_ && y >= 1 && y <= height_);
+        return (y - 1) * width_ + (x - 1);
+    }
+    std::int32_t terrain(int i) const {
+        assert(onBoard(i));
+        return terrain_[static_cast<std::size_t>(i)];
+    }
 
-    const Ability& ability(int cls) const { return abilities_[static_cast<std::size_t>(cls)]; }
+    const Ability& ability(int cls) const {
+        assert(inTable(cls));
+        return abilities_[static_cast<std::size_t>(cls)];
+    }
     const Ability& abilityOfCode(KomaCode code) const { return ability(classAt(code)); }
     bool validClass(KomaCode code) const { return classAt(code) != 0; }
     // The class of the piece with the code, 0 when the code stands for none.
@@ -64,33 +87,43 @@ class Rules {
     // The table's outcome when a piece of class attacker moves onto class defender (0:
     // an empty cell).
     int outcome(int attacker, int defender) const {
+        assert(inTable(attacker) && inTable(defender));
         return outcomes_[static_cast<std::size_t>(attacker * (classCount_ + 1) + defender)];
     }
     // What stands on the destination after `attacker` moves onto `defender`.
     Cell survivor(Cell defender, Cell attacker) const;
-    // How many pieces of a class each side began with (side 1: the computer).
-    std::int32_t count(int side, int cls) const { return counts_[side][static_cast<std::size_t>(cls)]; }
+    // How many pieces of a class each side began with.
+    std::int32_t count(Side side, int cls) const {
+        assert(inTable(cls));
+        return counts_[slot(side)][static_cast<std::size_t>(cls)];
+    }
 
     // Writes the cells the piece `code` standing on `from` may move to into out (room for
     // cells() entries) and returns how many. The piece itself need not stand there.
     int targets(const Cell* board, int from, Cell code, int* out) const;
-    // Every legal move of one side (1: the computer) as pairs from, to.
-    void moves(const Cell* board, int side, std::vector<std::array<int, 2>>& out) const;
-    bool hasMove(const Cell* board, int side) const;
+    // Every legal move of one side as pairs from, to.
+    void moves(const Cell* board, Side side, std::vector<CellMove>& out) const;
+    bool hasMove(const Cell* board, Side side) const;
 
     // Whether the cell lies in the half the side starts from, beyond the middle row: a
     // side with a mobile piece there cannot be drawn.
-    bool inOwnHalf(int side, int cell) const {
+    bool inOwnHalf(Side side, int cell) const {
+        assert(onBoard(cell));
         const int y = rows_[static_cast<std::size_t>(cell)];
-        return side == 0 ? y > DrawRow : y < DrawRow;
+        return side == Side::Player ? y > DrawRow : y < DrawRow;
     }
 
     // Whether the cell is part of the homeland the side's transports win on (the other
     // side's).
-    bool onHomeland(int side, int cell) const { return (terrain(cell) & (side == 0 ? EnemyHome : PlayerHome)) != 0; }
+    bool onHomeland(Side side, int cell) const {
+        return (terrain(cell) & (side == Side::Player ? EnemyHome : PlayerHome)) != 0;
+    }
 
     // The verdict the game reaches after a move ended on cell `to`.
     Verdict verdictAfter(const Cell* board, int to) const;
+
+    // Makes the move on the board, settling the battle by the table, and tells the verdict.
+    Verdict play(Cell* board, int from, int to) const;
 
   private:
     int width_ = 0, height_ = 0, classCount_ = 0;
@@ -106,6 +139,6 @@ class Rules {
     std::array<std::uint8_t, 256> classAt_{}; // classAt for the codes pieces have
 };
 
-constexpr int sideOfCell(Cell c) { return c >= 128 ? 1 : 0; }
+constexpr Side sideOfCell(Cell c) { return c >= EnemyFlag ? Side::Computer : Side::Player; }
 
 } // namespace tv::engine

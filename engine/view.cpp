@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/view.h"
 
+#include "game/random.h"
+
 namespace tv::engine {
 
 KomaCode filtered(const std::vector<KomaInfo>& classes, KomaCode code, Side side) {
     if (code == 0) return 0;
-    const bool computersPiece = sideOf(code) != 0;
-    if (computersPiece == (side == Side::Computer)) return code;
+    if (sideOfCode(code) == side) return code;
     const auto k = static_cast<std::size_t>(classOf(code));
     const bool flying = k < classes.size() && classes[k].Flying;
     return flying ? HiddenAircraft : HiddenShip;
@@ -43,16 +44,10 @@ View viewOf(const Game& game, Side side) {
 }
 
 std::uint64_t seedFor(const Game& game, std::uint64_t salt) {
-    // splitmix64 over the three numbers, one after the other
-    auto mix = [](std::uint64_t z) {
-        z += 0x9E3779B97F4A7C15ull;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    };
-    std::uint64_t h = mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(game.GameCount)));
-    h = mix(h ^ static_cast<std::uint64_t>(game.History.size()));
-    return mix(h ^ salt);
+    // the mixer over the three numbers, one after the other
+    std::uint64_t h = splitMix64(static_cast<std::uint64_t>(static_cast<std::uint32_t>(game.GameCount)));
+    h = splitMix64(h ^ static_cast<std::uint64_t>(game.History.size()));
+    return splitMix64(h ^ salt);
 }
 
 } // namespace tv::engine

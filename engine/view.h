@@ -7,12 +7,28 @@
 
 #include "game/game.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace tv::engine {
 
-enum class Side : std::uint8_t { Player, Computer };
+// A side of the game: the engine names one as the rest of the program does.
+using Side = tv::Side;
+
+inline constexpr std::array<Side, 2> BothSides = {Side::Player, Side::Computer};
+
+constexpr Side other(Side side) { return side == Side::Player ? Side::Computer : Side::Player; }
+
+// The side's place in an array kept for both sides: 0 the player, 1 the computer.
+constexpr std::size_t slot(Side side) { return static_cast<std::size_t>(side); }
+
+// The side a piece of the game's coding belongs to.
+constexpr Side sideOfCode(KomaCode code) { return sideOf(code) != 0 ? Side::Computer : Side::Player; }
+
+// Whether a move of the game's record was made by the side.
+constexpr bool madeBy(const MoveRecord& move, Side side) { return move.byPlayer == (side == Side::Player); }
 
 // A cell as a side sees it: 0 empty, the game's code for one of its own pieces, or one of
 // these two for a piece of the other side.

@@ -24,6 +24,11 @@ constexpr int sideOf(KomaCode code) { return code / 128; }
 // computer, whose pieces start at the top and carry EnemyFlag.
 enum class Side : std::uint8_t { Player, Computer };
 
+// The row that divides the board into two halves for the draw rule, whatever the board's
+// height: the player's half lies below it, the computer's above, and the row itself is in
+// neither. The game is drawn when no mobile piece of either side is left in its own half.
+inline constexpr int DrawRow = 6;
+
 // Terrain bits of AreaMap, combined by OR.
 enum Terrain : std::int32_t {
     EnemyHome = 1,

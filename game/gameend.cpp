@@ -9,10 +9,6 @@ namespace tv {
 
 namespace {
 
-// The row that divides the two halves of the chart for the draw rule, whatever the
-// board's height.
-constexpr int MiddleRow = 6;
-
 // Shows the verdict and sets up the next game.
 void declareEnd(Game& game, Frontend& frontend, const char* verdict, const char* caption) {
     frontend.MsgBox(verdict, MsgButtons::OK, caption);
@@ -29,10 +25,10 @@ void CheckGameEnd(Game& game, Frontend& frontend) {
             std::int32_t move = game.moveOf(game.BanKoma(x, y));
             if (game.IsMine(x, y)) {
                 playerMobility += move;
-                if (y > MiddleRow && move != 0) draw = false;
+                if (y > DrawRow && move != 0) draw = false;
             } else if (game.IsEnemy(x, y)) {
                 computerMobility += move;
-                if (y < MiddleRow && move != 0) draw = false;
+                if (y < DrawRow && move != 0) draw = false;
             }
         }
     }

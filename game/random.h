@@ -4,6 +4,9 @@
 // The default generator is the classic 24-bit linear congruential generator of desktop
 // BASICs, so a seeded run is reproducible on every machine. Tests and tools replace it
 // with a seeded one or with a script of exact draws.
+//
+// Beside it, the one 64-bit mixer of the program (splitmix64), from which the search
+// engine makes its seeds and draws its own numbers.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,18 @@ class Lcg24 {
   private:
     std::uint32_t state_;
 };
+
+// What splitmix64 adds to its state at every step: the golden ratio in 64 bits.
+inline constexpr std::uint64_t SplitMixIncrement = 0x9E3779B97F4A7C15ull;
+
+// Splitmix64's output for the state z before its step: z advanced and mixed so that
+// every bit of the result depends on every bit of z.
+constexpr std::uint64_t splitMix64(std::uint64_t z) {
+    z += SplitMixIncrement;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
 
 // Answers from a fixed list of draws; once the list is used up it keeps answering 0.
 class ScriptedDraws {

@@ -23,7 +23,7 @@ namespace {
 
 using namespace tv;
 using engine::ClassSet;
-using engine::Side;
+using tv::Side;
 
 // Six classes (transport, destroyer, cruiser, submarine, fighter, mine); the rows give
 // the outcome against the empty cell and the classes in order. The destroyer beats

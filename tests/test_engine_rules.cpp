@@ -107,12 +107,13 @@ void checkPosition(Game& g, const Rules& rules, engine::Rng& rng, const std::str
             std::vector<int> got(out.begin(), out.begin() + n);
             std::sort(got.begin(), got.end());
             ASSERT_EQ(got, expected) << where << ": targets of code " << code << " on " << x << "," << y;
-            if (!expected.empty()) anyMove[engine::sideOfCell(code)] = true;
+            if (!expected.empty()) anyMove[engine::slot(engine::sideOfCell(code))] = true;
         }
     }
-    for (int side = 0; side < 2; ++side) {
-        ASSERT_EQ(rules.hasMove(board.data(), side), anyMove[side]) << where << ": side " << side;
-        ASSERT_EQ(HasLegalMove(g, side == 1), anyMove[side]) << where;
+    for (engine::Side side : engine::BothSides) {
+        const std::size_t s = engine::slot(side);
+        ASSERT_EQ(rules.hasMove(board.data(), side), anyMove[s]) << where << ": side " << s;
+        ASSERT_EQ(HasLegalMove(g, side == engine::Side::Computer), anyMove[s]) << where;
     }
     std::vector<int> probes = {rng.below(rules.cells()), rng.below(rules.cells())};
     for (int i = 0; i < rules.cells(); ++i)

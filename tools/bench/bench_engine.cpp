@@ -56,8 +56,7 @@ bool measure(const std::string& programDir, const std::string& set, int playouts
         for (int ply = 0; ply < 200 && !game.PlacementMode && timed < positions; ++ply) {
             const bool computer = !game.PlayerTurn;
             if (ply % 4 == 0) {
-                const engine::View view =
-                    engine::viewOf(game, computer ? engine::Side::Computer : engine::Side::Player);
+                const engine::View view = engine::viewOf(game, computer ? Side::Computer : Side::Player);
                 const engine::Decision d = engine::chooseMove(view, engine::Budget{playouts, 0}, engine::seedFor(game));
                 f.millis.push_back(d.micros / 1000.0);
                 f.playouts += d.playouts;

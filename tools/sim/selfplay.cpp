@@ -85,7 +85,7 @@ bool playerMove(Game& game, Frontend& frontend, Lcg24& dice) {
 bool enginePlayerMove(Game& game, Frontend& frontend, const engine::Budget& budget, std::uint64_t salt,
                       SelfPlayRun& run) {
     const engine::Decision d =
-        engine::chooseMove(engine::viewOf(game, engine::Side::Player), budget, engine::seedFor(game, salt));
+        engine::chooseMove(engine::viewOf(game, Side::Player), budget, engine::seedFor(game, salt));
     run.enginePlayouts += d.playouts;
     run.engineMicros += d.micros;
     return d.found && !playMove(game, frontend, Side::Player, d.move);
