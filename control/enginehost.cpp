@@ -147,11 +147,11 @@ void EngineHost::thinkTick(Game& game, Frontend& frontend) {
     const engine::Decision& decision = *found;
     lastComputerDecision = decision;
 
-    if (!decision.found && EndIfStuck(game, frontend, true)) return;
+    if (!decision.found && EndIfStuck(game, frontend, Side::Computer)) return;
     if (!playMove(game, frontend, Side::Computer, decision.move)) return;
     // Never stand still: should the rules refuse the engine's answer, their first move
     // stands in for it.
-    const std::vector<LegalMove> legal = LegalMoves(game, true);
+    const std::vector<LegalMove> legal = LegalMoves(game, Side::Computer);
     if (!legal.empty()) playMove(game, frontend, Side::Computer, legal.front());
 }
 

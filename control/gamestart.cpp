@@ -46,7 +46,7 @@ void StartGame(Game& game, Frontend& frontend, bool playerFirst) {
     game.StartBan = game.BanKoma;
     game.History.clear();
     CheckGameEnd(game, frontend);
-    if (game.PlayerTurn) EndIfStuck(game, frontend, false);
+    if (game.PlayerTurn) EndIfStuck(game, frontend, Side::Player);
 }
 
 } // namespace tv

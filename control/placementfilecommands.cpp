@@ -68,7 +68,7 @@ void LoadPlacementFile(Game& game, Frontend& frontend) {
     if (!problem) {
         // A file saved during a game resumes it, possibly with the player to move and
         // nowhere to go.
-        if (game.PlayerTurn) EndIfStuck(game, frontend, false);
+        if (game.PlayerTurn) EndIfStuck(game, frontend, Side::Player);
         return;
     }
     switch (*problem) {

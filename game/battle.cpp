@@ -211,7 +211,7 @@ void MoveKoma(Game& game, Frontend& frontend, bool showMsg) {
         if (!game.PlacementMode) CheckGameEnd(game, frontend);
         game.PlayerTurn = game.PlacementMode || !game.PlayerTurn;
         // The player's turn begins: a fleet that cannot go anywhere has lost.
-        if (!game.PlacementMode && game.PlayerTurn) EndIfStuck(game, frontend, false);
+        if (!game.PlacementMode && game.PlayerTurn) EndIfStuck(game, frontend, Side::Player);
     }
     game.Selecting = false;
 }

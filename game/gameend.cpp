@@ -56,9 +56,9 @@ void CheckGameEnd(Game& game, Frontend& frontend) {
     declareEnd(game, frontend, textOut, caption);
 }
 
-bool EndIfStuck(Game& game, Frontend& frontend, bool computer) {
-    if (game.PlacementMode || HasLegalMove(game, computer)) return false;
-    if (computer)
+bool EndIfStuck(Game& game, Frontend& frontend, Side side) {
+    if (game.PlacementMode || HasLegalMove(game, side)) return false;
+    if (side == Side::Computer)
         declareEnd(game, frontend, text::NoMobileEnemyText, text::WinCaption);
     else
         declareEnd(game, frontend, text::NoMobileOwnText, text::LoseCaption);

@@ -17,6 +17,6 @@ void CheckGameEnd(Game& game, Frontend& frontend);
 // in by its own pieces, by land or by the edge): that side loses exactly as one left
 // without a mobile piece does. Returns whether the game ended. Asked during a game, when
 // the turn passes to the player and when the opponent has searched a whole cycle in vain.
-bool EndIfStuck(Game& game, Frontend& frontend, bool computer);
+bool EndIfStuck(Game& game, Frontend& frontend, Side side);
 
 } // namespace tv

@@ -284,16 +284,17 @@ template <typename Visit> void forEachLegalMove(Game& game, bool computer, Visit
 
 } // namespace
 
-std::vector<LegalMove> LegalMoves(Game& game, bool computer) {
+std::vector<LegalMove> LegalMoves(Game& game, Side side) {
     std::vector<LegalMove> moves;
-    forEachLegalMove(game, computer, [&moves](const LegalMove& m) {
+    forEachLegalMove(game, side == Side::Computer, [&moves](const LegalMove& m) {
         moves.push_back(m);
         return true;
     });
     return moves;
 }
 
-bool IsLegalMove(Game& game, bool computer, const LegalMove& move) {
+bool IsLegalMove(Game& game, Side side, const LegalMove& move) {
+    const bool computer = side == Side::Computer;
     if (!game.InBoard(move.fromX, move.fromY) || !game.InBoard(move.toX, move.toY)) return false;
     if (computer ? !game.IsEnemy(move.fromX, move.fromY) : !game.IsMine(move.fromX, move.fromY)) return false;
     const SelectionKept kept(game);
@@ -301,9 +302,9 @@ bool IsLegalMove(Game& game, bool computer, const LegalMove& move) {
     return game.MoveMap(move.toX, move.toY) > 0;
 }
 
-bool HasLegalMove(Game& game, bool computer) {
+bool HasLegalMove(Game& game, Side side) {
     bool found = false;
-    forEachLegalMove(game, computer, [&found](const LegalMove&) {
+    forEachLegalMove(game, side == Side::Computer, [&found](const LegalMove&) {
         found = true;
         return false;
     });

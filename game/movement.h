@@ -42,13 +42,13 @@ struct LegalMove {
 // pieces in reading order (rows from the top, columns from the left), and each piece's
 // destinations in the same order. The pointer cell, the selection and MoveMap are left
 // as they were, so asking never disturbs a turn in progress.
-std::vector<LegalMove> LegalMoves(Game& game, bool computer);
+std::vector<LegalMove> LegalMoves(Game& game, Side side);
 
 // Whether a move is one of that side's legal moves now: its source holds one of the
 // side's pieces and the piece's reach marks its target, a playing cell. Changes nothing.
-bool IsLegalMove(Game& game, bool computer, const LegalMove& move);
+bool IsLegalMove(Game& game, Side side, const LegalMove& move);
 
 // Whether one side has any move at all; stops at the first one found.
-bool HasLegalMove(Game& game, bool computer);
+bool HasLegalMove(Game& game, Side side);
 
 } // namespace tv

@@ -12,7 +12,7 @@ std::optional<MoveRefusal> playMove(Game& game, Frontend& frontend, Side side, c
     const bool computer = side == Side::Computer;
     if (game.PlacementMode) return MoveRefusal::NotInGame;
     if (game.PlayerTurn == computer) return MoveRefusal::NotItsTurn;
-    if (!IsLegalMove(game, computer, move)) return MoveRefusal::NotLegal;
+    if (!IsLegalMove(game, side, move)) return MoveRefusal::NotLegal;
     const bool selected =
         game.Selecting && game.SelX == move.fromX && game.SelY == move.fromY && game.MoveMap(move.toX, move.toY) > 0;
     if (!selected) {

@@ -63,9 +63,9 @@ void thinkClear(Game& game) {
 }
 
 void afterFruitlessCycle(Game& game, Frontend& frontend) {
-    const std::vector<LegalMove> moves = LegalMoves(game, true);
+    const std::vector<LegalMove> moves = LegalMoves(game, Side::Computer);
     if (moves.empty()) {
-        EndIfStuck(game, frontend, true);
+        EndIfStuck(game, frontend, Side::Computer);
         restComputerPhases(game);
         return;
     }

@@ -291,7 +291,7 @@ TEST_P(EngineOnShippedSet, SamplesKeepToTheCountsAndTheSetsAndMovesAreLegal) {
                 ASSERT_TRUE(d.found);
                 move = d.move;
             } else {
-                const std::vector<LegalMove> all = LegalMoves(game, computer);
+                const std::vector<LegalMove> all = LegalMoves(game, computer ? Side::Computer : Side::Player);
                 ASSERT_FALSE(all.empty());
                 move = all[static_cast<std::size_t>(dice.below(static_cast<int>(all.size())))];
             }

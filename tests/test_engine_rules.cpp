@@ -113,7 +113,7 @@ void checkPosition(Game& g, const Rules& rules, engine::Rng& rng, const std::str
     for (engine::Side side : engine::BothSides) {
         const std::size_t s = engine::slot(side);
         ASSERT_EQ(rules.hasMove(board.data(), side), anyMove[s]) << where << ": side " << s;
-        ASSERT_EQ(HasLegalMove(g, side == engine::Side::Computer), anyMove[s]) << where;
+        ASSERT_EQ(HasLegalMove(g, side), anyMove[s]) << where;
     }
     std::vector<int> probes = {rng.below(rules.cells()), rng.below(rules.cells())};
     for (int i = 0; i < rules.cells(); ++i)

@@ -68,7 +68,7 @@ TEST(EngineHost, TheStrongComputerMakesALegalMoveThroughMoveKomaWithTheUsualRepo
     Game& g = s.game;
     g.Strength = StrengthEntry::Strong;
     ASSERT_FALSE(g.PlayerTurn);
-    const std::vector<LegalMove> legal = LegalMoves(g, true);
+    const std::vector<LegalMove> legal = LegalMoves(g, Side::Computer);
     EngineHost host(false);
     host.thinkTick(g, s.frontend);
 
@@ -108,7 +108,7 @@ TEST(EngineHost, AHintFramesALegalMoveOfThePlayerMovesNothingAndTheNextClickEnds
     Game& g = s.game;
     EngineHost host(false);
     const Grid before = g.BanKoma;
-    const std::vector<LegalMove> legal = LegalMoves(g, false);
+    const std::vector<LegalMove> legal = LegalMoves(g, Side::Player);
 
     MenuConn_Click(g, s.frontend, ConnEntry::Hint);
     host.hintTick(g, s.frontend);
@@ -221,7 +221,7 @@ TEST(EngineHost, OneWorkerForTheHostsLifeSaysWhenEachSearchEnds) {
 
     // The player moves; the computer's search of its answer is then dropped by a new game,
     // and a search of the new game's board is the one that speaks next.
-    const std::vector<LegalMove> legal = LegalMoves(g, false);
+    const std::vector<LegalMove> legal = LegalMoves(g, Side::Player);
     ASSERT_FALSE(legal.empty());
     ASSERT_EQ(playMove(g, s.frontend, Side::Player, legal.front()), std::nullopt);
     host.computerBudget = {100'000'000, 0}; // far more than it can do before it is dropped

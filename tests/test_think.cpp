@@ -922,7 +922,7 @@ TEST(ThinkStuck, WheneverTheRandomAdvanceMovesTheAnalysisSaidItCould) {
                               static_cast<char>(std::tolower(kFleet[static_cast<std::size_t>(pick(13))].letter))});
         Game start = fleetOn(terrain, pieces, false);
         start.BanKoma(pick(11) + 1, 11) = codeOf('C');
-        const bool mayMove = think::positionalPhasesMayMove(start, LegalMoves(start, true));
+        const bool mayMove = think::positionalPhasesMayMove(start, LegalMoves(start, Side::Computer));
         for (int trial = 0; trial < 40; ++trial) {
             Game g = start;
             g.Rnd = Lcg24(static_cast<std::uint32_t>(n * 1000 + trial));

@@ -63,7 +63,7 @@ bool measure(const std::string& programDir, const std::string& set, int playouts
                 f.micros += d.micros;
                 ++timed;
             }
-            const std::vector<LegalMove> moves = LegalMoves(game, computer);
+            const std::vector<LegalMove> moves = LegalMoves(game, computer ? Side::Computer : Side::Player);
             if (moves.empty()) break;
             const LegalMove m = moves[roll(moves.size())];
             game.CurX = m.fromX;

@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
         }
         if (hint && (game.HintWanted || window.engineHost().searching())) return;
         hintAsked = false;
-        const std::vector<tv::LegalMove> moves = tv::LegalMoves(game, false);
+        const std::vector<tv::LegalMove> moves = tv::LegalMoves(game, tv::Side::Player);
         if (moves.empty()) return;
         const tv::LegalMove m = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(dice)];
         tv::playMove(game, window, tv::Side::Player, m);

@@ -62,7 +62,7 @@ std::size_t pick(Lcg24& dice, std::size_t n) {
 // The random player: random pieces of his own until one has somewhere to go, then a
 // random one of its cells. False when no piece of his can move.
 bool playerMove(Game& game, Frontend& frontend, Lcg24& dice) {
-    const std::vector<LegalMove> moves = LegalMoves(game, false);
+    const std::vector<LegalMove> moves = LegalMoves(game, Side::Player);
     Cells own;
     for (int y = 1; y <= game.MaxY; ++y)
         for (int x = 1; x <= game.MaxX; ++x)
