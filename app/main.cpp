@@ -70,9 +70,6 @@ int main(int argc, char** argv) {
     if (!tv::installJapaneseQtTexts(app))
         std::fprintf(stderr, "taravelle: Qt's Japanese translations (qtbase_ja.qm) were not found; "
                              "standard buttons and dialogs stay in English\n");
-    tv::Game game;
-    tv::frmMain window(game);
-
     tv::StartupOptions options;
     options.programDir = tv::programFolder(QCoreApplication::applicationDirPath().toStdString());
     options.exeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
@@ -81,6 +78,13 @@ int main(int argc, char** argv) {
     tv::readUserFolders(options);
     tv::QSettingsStore oldSettings;
     options.userStore = &oldSettings;
+    // Every game is kept in the user's data folder, and one left unfinished is offered again.
+    tv::GameKeeper keeper(tv::userDataFolder(options.dataHome, options.home));
+    keeper.engineName = "engine, " + std::to_string(static_cast<int>(tv::EngineWallMillis)) + " ms a move";
+    options.keeper = &keeper;
+
+    tv::Game game;
+    tv::frmMain window(game);
     // Starts even without a definition set to load: the player can pick one in the menu.
     tv::Form_Load(game, window, options);
 

@@ -45,6 +45,7 @@ void StartGame(Game& game, Frontend& frontend, bool playerFirst) {
     ClearMoveMap(game);
     game.StartBan = game.BanKoma;
     game.History.clear();
+    game.report(MatchEvent::GameStarted);
     CheckGameEnd(game, frontend);
     if (game.PlayerTurn) EndIfStuck(game, frontend, Side::Player);
 }

@@ -7,6 +7,7 @@
 #include "game/handlerguard.h"
 #include "game/menus.h"
 #include "game/placement.h"
+#include "game/play.h"
 #include "game/texts.h"
 #include "gamestart.h"
 #include "placementfilecommands.h"
@@ -40,6 +41,14 @@ void versionBox(Game& game, Frontend& frontend) {
 
 void flipCheck(MenuArray& array, int index) { array[index].checked = !array[index].checked; }
 
+// The player gives the game up: the computer wins.
+constexpr Ending Resignation{Ending::Winner::Computer, Ending::Reason::Resigned};
+
+void resign(Game& game) {
+    if (!game.PlacementMode) game.report(MatchEvent::Ended, Resignation);
+    ReGame(game);
+}
+
 } // namespace
 
 void rebuildDefinitionMenu(Game& game) {
@@ -62,7 +71,10 @@ void MenuMain_Click(Game& game, Frontend& frontend, int index) {
         MenuFile_Click(game, frontend, FileEntry::RandomPlace);
         MenuConn_Click(game, frontend, ConnEntry::StartFirst);
         break;
-    case MainEntry::EasyResign: MenuFile_Click(game, frontend, FileEntry::BackToPlacement); break;
+    case MainEntry::EasyResign:
+        if (!game.PlacementMode) game.report(MatchEvent::Ended, Resignation);
+        MenuFile_Click(game, frontend, FileEntry::BackToPlacement);
+        break;
     case MainEntry::EasyStandings: MenuConf_Click(game, frontend, ConfEntry::Standings); break;
     case MainEntry::SwitchMode: setmode(game, !game.EasySelect); break;
     default: break;
@@ -100,9 +112,10 @@ void MenuConn_Click(Game& game, Frontend& frontend, int index) {
     }
     case ConnEntry::Resign:
         if (frontend.MsgBox(text::AskResign, MsgButtons::YesNo, AppTitle, MsgIcon::Question) == MsgResult::Yes)
-            ReGame(game);
+            resign(game);
         break;
     case ConnEntry::Exit: frontend.CloseMainWindow(); break;
+    case ConnEntry::TakeBack: takeBack(game); break;
     case ConnEntry::Hint:
         // Only the player's turn of a game has a move to hint at; the engine host searches
         // it and frames it on the board.

@@ -35,6 +35,8 @@ std::optional<PlacementProblem> applyPlacement(Game& game, std::string_view byte
     Grid board;
     bool hasComputerPieces = false;
     if (std::optional<PlacementProblem> p = decodePlacement(game, bytes, board, hasComputerPieces)) return p;
+    // A game in play gives way to the board of the file: it was left unfinished.
+    if (!game.PlacementMode) game.report(MatchEvent::Ended, Ending{Ending::Winner::Nobody, Ending::Reason::Abandoned});
     game.BanKoma = std::move(board);
     KomaSetEnd(game);
     // Whatever was selected stood on the board the file has just replaced.
@@ -45,12 +47,16 @@ std::optional<PlacementProblem> applyPlacement(Game& game, std::string_view byte
     if (game.PlacementMode) game.PlayerTurn = true;
     // A resumed game begins where the file left it; what happened before is not known.
     game.History.clear();
+    game.TakenBack = 0;
+    game.takeBacks.clear();
     if (hasComputerPieces)
         game.StartBan = game.BanKoma;
     else
         game.StartBan.fill(0);
     game.menus.MenuConn[ConnEntry::StartFirst].enabled = !hasComputerPieces;
     game.menus.MenuConn[ConnEntry::StartSecond].enabled = !hasComputerPieces;
+    game.refreshTurnEntries();
+    if (hasComputerPieces) game.report(MatchEvent::GameStarted);
     return std::nullopt;
 }
 

@@ -41,8 +41,10 @@ void makeFolders(const std::string& path) {
 void readUserFolders(StartupOptions& options) {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
     options.configHome = configHome ? configHome : "";
     options.home = home ? home : "";
+    options.dataHome = dataHome ? dataHome : "";
 }
 
 std::string settingsPath(const StartupOptions& options) {
@@ -130,6 +132,16 @@ bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
     }
     game.PlacementMode = true;
     game.PlayerTurn = true;
+    if (options.keeper != nullptr) {
+        options.keeper->attach(game, frontend);
+        // A game left unfinished may have been played on another set, which is loaded
+        // first: it is then the set in use, and the player's choice.
+        options.keeper->offerResume(game, frontend, [&game, &frontend](const std::string& set) {
+            if (!applyDefinitionFile(game, frontend, set)) return false;
+            game.KomaData = set;
+            return true;
+        });
+    }
     game.JoyReady = JoyCapture(game, frontend, 0, false);
     game.JoyX = 1;
     game.JoyY = 1;

@@ -4,6 +4,7 @@
 // brought up when the main window opens, and the save when it closes.
 #pragma once
 
+#include "control/gamekeeper.h"
 #include "data/userstore.h"
 #include "game/frontend.h"
 #include "game/game.h"
@@ -23,6 +24,9 @@ struct StartupOptions {
     // when not set. They are used only when the program's folder cannot be written.
     std::string configHome = {};
     std::string home = {};
+    std::string dataHome = {}; // $XDG_DATA_HOME
+    // Keeps the games (their save and records); none: no game is kept.
+    GameKeeper* keeper = nullptr;
 };
 
 // Fills the user's folders of the options from the environment.

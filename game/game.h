@@ -25,6 +25,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,32 @@ struct JoyInfo {
     std::uint32_t X = 0, Y = 0, Buttons = 0;
 };
 
+// How a game ended: who won (nobody, for a draw or a game left unfinished) and why.
+struct Ending {
+    enum class Winner : std::uint8_t { Player, Computer, Nobody };
+    enum class Reason : std::uint8_t {
+        Landing,       // a transport ended a move on the other side's homeland
+        NoMobilePiece, // a side had nothing left that moves
+        DrawLine,      // both fleets' mobile pieces crossed into the other half
+        NoLegalMove,   // a side had pieces that move, but none could go anywhere
+        Resigned,      // the player resigned
+        Abandoned,     // the game was left: back to placement, another set, another board loaded
+    };
+    Winner winner = Winner::Nobody;
+    Reason reason = Reason::Abandoned;
+    bool operator==(const Ending&) const = default;
+};
+
+// The steps of a match that whoever keeps the game is told of: the record and its save
+// follow them.
+enum class MatchEvent {
+    PlacementEnded, // the hand was closed
+    GameStarted,    // the computer's fleet is on the board (or a game's board was loaded)
+    Moved,          // a board move of either side was made
+    Ended,          // the game ended, with its Ending
+    TakenBack,      // the player took a move back
+};
+
 // The numbers of the computer opponent's phases, as ThinkPhase holds them (there are no
 // phases 6 and 7). PhaseClear is where the machine rests between the computer's turns.
 enum ThinkPhaseNumber : std::int32_t {
@@ -164,6 +191,7 @@ struct Match : KomaDefinition {
     // --- the game in play: the board it began from and every board move since ---
     Grid StartBan;                   // the pieces as the game began (or as a placement file resumed it)
     std::vector<MoveRecord> History; // oldest first; emptied when a game ends or a board is loaded
+    std::int32_t TakenBack = 0;      // how many times the player has taken a move back in this game
 
     // --- computer opponent: its phase and scratch between ticks ---
     std::int32_t ThinkPhase = 0;
@@ -255,6 +283,21 @@ struct Game : Match {
     // --- environment: where the program lives ---
     std::string programDir; // the folder holding the program, its definitions and pictures
 
+    // --- whoever keeps the game (its record and save) is told of every step of the match ---
+    std::function<void(Game&, MatchEvent, const Ending&)> onMatchEvent;
+    void report(MatchEvent event, const Ending& ending = {}) {
+        if (onMatchEvent) onMatchEvent(*this, event, ending);
+    }
+
+    // --- take-backs: the match as it stood before each of the player's moves of this game,
+    // the move record left out (it only grows during a game: its first `moves` entries are
+    // the record then) ---
+    struct BeforeMove {
+        Match match;
+        std::size_t moves = 0;
+    };
+    std::vector<BeforeMove> takeBacks;
+
     // The player's next click, by pointer, keys or stick, ends a hint shown or searched.
     void dropHint() { HintWanted = HintShown = false; }
 
@@ -263,8 +306,19 @@ struct Game : Match {
     // alone would hand the placement to a side that never places.
     void setComputerThinking(bool thinking) {
         tmrThinkEnabled = thinking;
-        menus.MenuFile[FileEntry::LoadPlacement].enabled = !thinking;
+        refreshTurnEntries();
     }
+
+    // The entries that depend on whose turn it is: a placement file loads, and a move is
+    // taken back, only while the computer is not thinking.
+    void refreshTurnEntries() {
+        menus.MenuFile[FileEntry::LoadPlacement].enabled = !tmrThinkEnabled;
+        menus.MenuConn[ConnEntry::TakeBack].enabled = !tmrThinkEnabled && canTakeBack();
+    }
+
+    // Whether the player can take a move back: on his turn in a game, with a move of his
+    // made in this game.
+    bool canTakeBack() const { return !PlacementMode && PlayerTurn && !takeBacks.empty(); }
 
     // What every handler of the window must leave behind: no handler still running, and
     // a match that holds together (Match::inconsistency). Returns what is wrong, or an

@@ -5,7 +5,13 @@
 #include "frontend.h"
 #include "game.h"
 
+#include <optional>
+
 namespace tv {
+
+// How the game stands after a move onto (x, y), by the rules below: the ending, or none
+// while the game goes on. Only looks.
+std::optional<Ending> endingAfterMoveTo(const Match& game, int x, int y);
 
 // Checks, in order: a draw (both fleets' mobile pieces across the middle row), the player
 // without a mobile piece, the computer without one, a player transport on the enemy

@@ -25,7 +25,8 @@ Menus Menus::initial() {
                   {8, {t::MenuResign}},
                   {9, {t::MenuExit}},
                   {10, {t::Separator}},
-                  {11, {t::MenuHint}}};
+                  {11, {t::MenuHint}},
+                  {12, {t::MenuTakeBack, true, false}}};
     m.MenuConf = {{0, {t::MenuDefinitionFiles}}, {1, {t::MenuApplyNow}},     {2, {t::Separator}},
                   {3, {t::MenuShowStandings}},   {4, {t::MenuShowMessages}}, {5, {t::MenuShowLog, true, true, true}},
                   {8, {t::MenuVersion}},         {9, {t::Separator}},        {10, {t::MenuScale}},

@@ -37,7 +37,17 @@ namespace FileEntry {
 enum : int { LoadPlacement = 0, SavePlacement = 4, RandomPlace = 7, EndPlacement = 8, BackToPlacement = 10, Exit = 12 };
 }
 namespace ConnEntry {
-enum : int { StartFirst = 0, StartSecond = 1, Marker1 = 3, Marker2 = 4, Marker3 = 5, Resign = 8, Exit = 9, Hint = 11 };
+enum : int {
+    StartFirst = 0,
+    StartSecond = 1,
+    Marker1 = 3,
+    Marker2 = 4,
+    Marker3 = 5,
+    Resign = 8,
+    Exit = 9,
+    Hint = 11,
+    TakeBack = 12
+};
 }
 // Markers 1..3 and the game-menu entries that switch them.
 constexpr int markerOf(int connEntry) { return connEntry - ConnEntry::Marker1 + 1; }

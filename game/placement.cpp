@@ -22,6 +22,9 @@ std::int32_t BuildKomaList(const Game& game, std::vector<std::int32_t>& list, bo
 }
 
 void ReGame(Game& game) {
+    // A game still in play when a new one is set up was left unfinished. (One that ended
+    // by the rules or by resigning has told of its ending already, which counts.)
+    if (!game.PlacementMode) game.report(MatchEvent::Ended, Ending{Ending::Winner::Nobody, Ending::Reason::Abandoned});
     for (int x = 0; x <= game.MaxX; ++x)
         for (int y = 0; y <= game.MaxY; ++y) game.BanKoma(x, y) = 0;
     game.PlacementMode = true;
@@ -35,6 +38,9 @@ void ReGame(Game& game) {
     game.txtMsg.clear();
     game.StartBan.fill(0);
     game.History.clear();
+    game.TakenBack = 0;
+    game.takeBacks.clear();
+    game.refreshTurnEntries();
     game.dropHint();
     ++game.GameCount;
 }
@@ -44,6 +50,7 @@ void KomaSetEnd(Game& game) {
     game.menus.MenuConn[ConnEntry::StartFirst].enabled = true;
     game.menus.MenuConn[ConnEntry::StartSecond].enabled = true;
     game.txtMsgHeight = game.YSize * game.MaxY;
+    game.report(MatchEvent::PlacementEnded);
 }
 
 int piecesToPlace(const std::vector<std::int32_t>& list, std::int32_t count) {

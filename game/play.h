@@ -34,6 +34,13 @@ std::optional<MoveRefusal> playMove(Game& game, Frontend& frontend, Side side, c
 // when showMsg allows (the stick shows none); a hand piece is placed through MoveKoma.
 void moveSelection(Game& game, Frontend& frontend, bool showMsg);
 
+// Takes back the player's last move of this game and the computer's reply to it: the
+// match is as it was before them (board, hand, selection, markers, the opponent's phase,
+// scratch and generator, the move record), the count of moves taken back goes up by one
+// and the log says so. Only on the player's turn in a game after a move of his
+// (Game::canTakeBack); false, and nothing changes, otherwise.
+bool takeBack(Game& game);
+
 // The computer's phases at rest, as between two of its turns: the table is cleared first
 // when the next turn begins, the opponent's timer is off and no cycle has gone by
 // fruitless. Where a computer's move ends its turn; also where a computer's turn ends

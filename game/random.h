@@ -25,6 +25,9 @@ class Lcg24 {
         return static_cast<float>(state_) / 16777216.0f;
     }
 
+    // The generator's whole state: Lcg24(state()) draws what this one would draw next.
+    std::uint32_t state() const { return state_; }
+
   private:
     std::uint32_t state_;
 };

@@ -47,6 +47,7 @@ inline constexpr const char* MenuScale = "表示倍率";
 inline constexpr const char* MenuScaleAuto = "自動";
 inline constexpr const char* MenuHelp = "遊び方とこまの一覧";
 inline constexpr const char* MenuHint = "ヒント";
+inline constexpr const char* MenuTakeBack = "一手戻す";
 inline constexpr const char* MenuStrength = "強さ";
 inline constexpr const char* MenuStrengthStandard = "標準";
 inline constexpr const char* MenuStrengthStrong = "強い";
@@ -139,6 +140,8 @@ inline constexpr const char* DetailTradedShip = "艦船と相討ち";
 inline constexpr const char* DetailEnemy = "敵";
 inline constexpr const char* DetailMoved = "が移動";
 inline constexpr const char* LogSeparator = "+--------------------+";
+// The log line of a move taken back
+inline constexpr const char* TookBack = "一手戻しました";
 inline constexpr const char* CRLF = "\r\n";
 
 // Files that cannot be read
@@ -197,6 +200,16 @@ inline constexpr const char* DropPieceX = "X座標";
 inline constexpr const char* DropPieceY = "Y座標";
 inline constexpr const char* DropPieceDefaultX = "2";
 inline constexpr const char* DropPieceDefaultY = "8";
+
+// Games kept in the per-user data folder
+inline constexpr const char* CannotKeepGames = "対局を保存できません。ゲームは続けられますが、対局は記録に残りません。";
+inline constexpr const char* ResumeQuestion = "前回の対局が終わっていません。続きから始めますか？";
+inline constexpr const char* SaveUnreadable = "前回の対局を読み込めません。ファイルは名前を変えて残しました。";
+inline constexpr const char* SaveWithoutState = "対局の状態がありません。";
+inline constexpr const char* SaveSetMissing =
+    "前回の対局のこま定義ファイルが見つかりません。対局は中断として記録しました。";
+inline constexpr const char* SaveSetChanged =
+    "前回の対局のこま定義ファイルが変わっています。対局は中断として記録しました。";
 
 // Menu commands
 inline constexpr const char* AskResign = "本当に投了しますか？";

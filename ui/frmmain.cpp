@@ -51,9 +51,13 @@ QString shownCaption(MenuId array, int index, const std::string& caption) {
         const char* added; // put after the caption
     };
     static const Extra extras[] = {
-        {MenuId::File, FileEntry::Exit, "\tCtrl+Q"}, {MenuId::Conn, ConnEntry::Exit, "\tCtrl+Q"},
-        {MenuId::Conf, ConfEntry::Scale, "(&S)"},    {MenuId::Conf, ConfEntry::Help, "(&H)\tF1"},
-        {MenuId::Conf, ConfEntry::Strength, "(&D)"}, {MenuId::Conn, ConnEntry::Hint, "(&H)\tH"},
+        {MenuId::File, FileEntry::Exit, "\tCtrl+Q"},
+        {MenuId::Conn, ConnEntry::Exit, "\tCtrl+Q"},
+        {MenuId::Conf, ConfEntry::Scale, "(&S)"},
+        {MenuId::Conf, ConfEntry::Help, "(&H)\tF1"},
+        {MenuId::Conf, ConfEntry::Strength, "(&D)"},
+        {MenuId::Conn, ConnEntry::Hint, "(&H)\tH"},
+        {MenuId::Conn, ConnEntry::TakeBack, "(&U)\tCtrl+Z"},
     };
     std::string shown = caption;
     for (const Extra& e : extras)
@@ -127,6 +131,7 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), MenuId::File, FileEntry::Exit);
     shortcut(QKeySequence(Qt::Key_F1), MenuId::Conf, ConfEntry::Help);
     shortcut(QKeySequence(Qt::Key_H), MenuId::Conn, ConnEntry::Hint);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), MenuId::Conn, ConnEntry::TakeBack);
 
     // The window never waits more than a second for the engine, whatever its budget.
     engine_.computerBudget.wallMillis = EngineWallMillis;

@@ -90,6 +90,8 @@ std::string dumpState(const Game& g) {
     if (g.HintShown)
         for (int v : {g.HintFromX, g.HintFromY, g.HintToX, g.HintToY}) hint.num(v);
     s.key("Strength").num(g.Strength).key("Hint").raw(hint.done());
+    // The game's record: its moves so far, and how many were taken back.
+    s.key("RecordMoves").num(static_cast<std::int64_t>(g.History.size())).key("TakenBack").num(g.TakenBack);
     s.key("width").num(g.layout.width).key("height").num(g.layout.height);
     s.key("menus").raw(menus(g));
     return "{\"state\":" + s.done() + "}";

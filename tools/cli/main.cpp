@@ -3,12 +3,15 @@
 // frontend, then reads one command per line from standard input ('#' starts a comment)
 // and prints boxes and state as JSON lines. See `commands` below for what it accepts.
 #include "control/enginehost.h"
+#include "control/gamekeeper.h"
 #include "control/menucommands.h"
 #include "control/startup.h"
+#include "data/files.h"
 #include "data/settings.h"
 #include "dump.h"
 #include "game/input.h"
 #include "game/joystick.h"
+#include "game/play.h"
 #include "game/turnloop.h"
 #include "json.h"
 #include "opponent/think.h"
@@ -34,6 +37,7 @@ struct Options {
     std::uint32_t seed = 1;
     std::string settings;
     double engineMillis = tv::EngineWallMillis; // the cap on each search of the engine; 0: none
+    std::string data; // where games are kept, as the game keeps them in the user's data folder; empty: none
 };
 
 // The most main-timer ticks one `tick` command runs: 100,000 ticks are close to three
@@ -79,8 +83,9 @@ std::optional<int> parseScale(const std::string& word) {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: taravelle-cli [--dir DIR] [--seed N] [--engine-millis N] [SETTINGS_PATH] < commands\n");
+    std::fprintf(
+        stderr,
+        "usage: taravelle-cli [--dir DIR] [--seed N] [--engine-millis N] [--data DIR] [SETTINGS_PATH] < commands\n");
     return 2;
 }
 
@@ -109,6 +114,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             opt.seed = *seed;
+        } else if (a == "--data" && i + 1 < argc) {
+            opt.data = argv[++i];
         } else if (a == "--engine-millis" && i + 1 < argc) {
             std::optional<int> millis = parseCount(argv[++i], 3600000);
             if (!millis) {
@@ -134,14 +141,41 @@ int main(int argc, char** argv) {
     frontend.onBox = [](const tv::BoxRecord& b) { std::cout << boxJson(b) << std::endl; };
     tv::StartupOptions startup{opt.dir, "taravelle", opt.settings, opt.seed};
     tv::readUserFolders(startup);
+    // With --data the driver keeps games as the window does, and offers an unfinished one at
+    // the start; without, it keeps none but still follows the game for `record`.
+    tv::GameKeeper keeper(opt.data);
+    keeper.engineName = "engine, " + std::to_string(static_cast<long>(opt.engineMillis)) + " ms a move";
+    startup.keeper = &keeper;
+    // The answers a script gives before its first other command are for the boxes of the
+    // start-up (the older version's settings, an unfinished game to go on with).
+    std::string line;
+    int lineNo = 0;
+    std::optional<std::string> pending;
+    while (std::getline(std::cin, line)) {
+        ++lineNo;
+        std::string command = line.substr(0, line.find('#'));
+        std::istringstream in(command);
+        std::string cmd;
+        if (!(in >> cmd)) continue;
+        if (cmd != "answer") {
+            pending = line;
+            break;
+        }
+        std::string rest;
+        std::getline(in >> std::ws, rest);
+        frontend.queueAnswer(rest);
+    }
     // As the window does, the driver starts on the defaults when no definition set loads.
     tv::Form_Load(game, frontend, startup);
     frontend.WriteBan(); // the window shows the board once before it starts ticking
 
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(std::cin, line)) {
-        ++lineNo;
+    while (pending || std::getline(std::cin, line)) {
+        if (pending) {
+            line = std::move(*pending);
+            pending.reset();
+        } else {
+            ++lineNo;
+        }
         if (std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream in(line);
         std::string cmd;
@@ -223,6 +257,15 @@ int main(int argc, char** argv) {
                 ++ticks;
             }
             if (!game.PlayerTurn) return fail(lineNo, "the computer did not move within the bound");
+        } else if (cmd == "record") {
+            std::string path;
+            if (!(in >> path)) return fail(lineNo, "expects a file name");
+            std::optional<tv::GameRecord> record = keeper.recordNow(game, false);
+            if (!record) return fail(lineNo, "no game is in play");
+            if (tv::replaceFileAtomically(path, tv::writeRecord(*record, &game)) != 0)
+                return fail(lineNo, "cannot write the record");
+        } else if (cmd == "takeback") {
+            if (!tv::takeBack(game)) return fail(lineNo, "no move can be taken back now");
         } else if (cmd == "standings") {
             tv::json::Builder lines('[');
             for (const tv::StandingsLine& l : frontend.standingsLines) {

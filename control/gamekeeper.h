@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keeps every game, in the per-user data folder: the save of the game in progress
+// (current.tvr), rewritten after each step of the match so that closing the window or
+// losing the machine's power loses nothing, and the record of every game that ended, in
+// history/ under its start time. At start-up an unfinished save is offered for going on.
+//
+// The keeper follows the match through the game's onMatchEvent. A data folder that cannot
+// be made or written is said once in a box; the game plays on all the same.
+#pragma once
+
+#include "data/record.h"
+#include "game/frontend.h"
+#include "game/game.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+// The per-user data folder: $XDG_DATA_HOME/taravelle when that is an absolute path, else
+// ~/.local/share/taravelle; empty when neither can be told.
+std::string userDataFolder(const std::string& dataHome, const std::string& home);
+
+class GameKeeper {
+  public:
+    // Keeps games in `folder` (made when missing); an empty folder keeps nothing, but the
+    // keeper still follows the game, for recordNow.
+    explicit GameKeeper(std::string folder);
+
+    // Follows this game from now on.
+    void attach(Game& game, Frontend& frontend);
+
+    // At start-up, once the set in use is loaded and placement has begun: a save of an
+    // unfinished game is offered for going on. はい puts the match back exactly as it was
+    // (loading its set first when it is another one); いいえ puts it in the history as
+    // abandoned. A save whose set is missing or has changed since goes to the history as
+    // abandoned, and a box says so; one that cannot be read is set aside (kept, renamed)
+    // with a box. Without a save nothing happens.
+    // useSet loads another set (by its file name) and says whether it could.
+    void offerResume(Game& game, Frontend& frontend, const std::function<bool(const std::string&)>& useSet);
+
+    // The record of the game in play as it stands, with the whole match when withState;
+    // nullopt outside a game.
+    std::optional<GameRecord> recordNow(const Game& game, bool withState) const;
+
+    // Who plays the computer's side at 強い, as a record names it ("engine 1000 playouts,
+    // 1000 ms"); the owner of the engine host sets it.
+    std::string engineName = "engine";
+
+    // The clock, in seconds since 1970; tests set their own.
+    std::function<std::int64_t()> clock;
+
+    // Whether the game in progress is saved after each step (the arena keeps only the
+    // records of finished games), and the name of a finished game's record in the history
+    // when not its start time.
+    bool saveInProgress = true;
+    std::function<std::string()> recordName;
+
+    // How long each save took, in microseconds (for the benchmark).
+    std::vector<double> saveMicros;
+
+    const std::string& folder() const { return folder_; }
+    std::string savePath() const;
+    std::string historyFolder() const;
+
+  private:
+    void onEvent(Game& game, MatchEvent event, const Ending& ending);
+    void open(const Game& game);
+    void save(const Game& game);
+    void finish(const Game& game, const Ending& ending);
+    bool writeFile(const std::string& path, const std::string& text);
+    std::string historyPath(const std::string& started) const;
+    void warnOnce(const std::string& reason);
+    // A save not to be gone on with: its game goes to the history as abandoned.
+    void abandon(GameRecord record);
+
+    std::string folder_;
+    Frontend* frontend_ = nullptr;
+    std::optional<RecordHeader> header_; // the game in play, once it has begun
+    bool warned_ = false;
+};
+
+} // namespace tv
