@@ -21,7 +21,6 @@ namespace {
 constexpr std::size_t RecordMaxBytes = std::size_t{16} << 20;
 
 constexpr const char* SaveName = "current.tvr";
-constexpr const char* HistoryName = "history";
 
 std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
@@ -49,14 +48,16 @@ std::string userDataFolder(const std::string& dataHome, const std::string& home)
 GameKeeper::GameKeeper(std::string folder) : clock(now), folder_(std::move(folder)) {}
 
 std::string GameKeeper::savePath() const { return AppFile(folder_, SaveName); }
-std::string GameKeeper::historyFolder() const { return AppFile(folder_, HistoryName); }
+std::string GameKeeper::historyFolder() const {
+    return historySubfolder.empty() ? folder_ : AppFile(folder_, historySubfolder);
+}
 
 std::string GameKeeper::historyPath(const std::string& started) const {
     // The start time's digits, 2026-12-13T20:30:05+09:00 -> 20261213-203005.
-    std::string name;
+    std::string digits;
     for (char c : started.substr(0, 19))
-        if (c >= '0' && c <= '9') name += c;
-    if (name.size() == 14) name.insert(8, "-");
+        if (c >= '0' && c <= '9') digits += c;
+    std::string name = digits.size() == 14 ? digits.substr(0, 8) + '-' + digits.substr(8) : digits;
     if (recordName) name = recordName();
     const std::string base = AppFile(historyFolder(), name.empty() ? std::string("game") : name);
     std::string path = base + ".tvr";
@@ -113,6 +114,7 @@ void GameKeeper::open(const Game& game) {
     h.setSha256 = sha256Hex(bytes);
     h.maxX = game.MaxX;
     h.maxY = game.MaxY;
+    h.player = playerName;
     h.computer = game.Strength == StrengthEntry::Strong ? engineName : "standard";
     h.first = game.PlayerTurn ? Side::Player : Side::Computer;
     h.started = isoTime(clock());
@@ -182,7 +184,7 @@ void GameKeeper::offerResume(Game& game, Frontend& frontend, const std::function
     const std::string path = savePath();
     std::string bytes;
     const int err = readFile(path, RecordMaxBytes, bytes);
-    if (err == ENOENT) return;
+    if (err == ENOENT || err == ENOTDIR) return; // no save; a folder that is not there says so at the first save
     // A save that cannot be read is kept under another name, so that nothing is lost.
     auto setAside = [&](const std::string& reason) {
         frontend.MsgBox(std::string(text::SaveUnreadable) + text::CRLF + reason, MsgButtons::OK, AppTitle,

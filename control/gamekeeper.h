@@ -58,6 +58,10 @@ class GameKeeper {
     // when not its start time.
     bool saveInProgress = true;
     std::function<std::string()> recordName;
+    // The folder of the finished games' records, within the keeper's folder ("": the
+    // keeper's folder itself), and how a record names the player's side.
+    std::string historySubfolder = "history";
+    std::string playerName = "player";
 
     // How long each save took, in microseconds (for the benchmark).
     std::vector<double> saveMicros;

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace tv::testing {
@@ -18,6 +20,18 @@ TempFolder::~TempFolder() {
     // A folder that will not go is no reason to abort the run.
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
 }
 
 } // namespace tv::testing

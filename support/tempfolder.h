@@ -26,4 +26,8 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
+// A file's bytes, whole ("" when it cannot be read), and a file made of some bytes.
+std::string slurp(const std::filesystem::path& path);
+void spit(const std::filesystem::path& path, const std::string& bytes);
+
 } // namespace tv::testing

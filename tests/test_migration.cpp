@@ -21,19 +21,14 @@ namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::slurp;
+using testing::spit;
 
 const std::string Maker = text::MigrationMaker;
 
 struct Entry {
     std::string section, key, value;
 };
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class TempDir : public ::testing::Test {
   protected:

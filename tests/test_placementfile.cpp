@@ -24,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ClassSpec;
 using testing::makeGame;
+using testing::slurp;
+using testing::spit;
 
 struct Cell {
     int x, y;
@@ -84,16 +86,6 @@ class PlacementFile : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(fs::is_directory(dir)); }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
-    static void spit(const std::string& p, const std::string& bytes) {
-        std::ofstream out(p, std::ios::binary);
-        out << bytes;
-    }
-    static std::string slurp(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     void save(Game& g, const std::string& p) {
         fe.queueAnswer(p);
         SavePlacementFile(g, fe);

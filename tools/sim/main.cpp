@@ -6,12 +6,13 @@
 //
 //   taravelle-sim [--dir DIR] [--set FILE] [--seed N] [--games N] [--moves CAP]
 //                 [--player random|engine] [--computer standard|engine]
-//                 [--player-playouts N] [--computer-playouts N] [--json]
+//                 [--player-playouts N] [--computer-playouts N] [--records DIR] [--json]
 //
 // DIR is the program's folder (default: the folder of this executable), FILE a
 // definition set in it (default easy2.ini). The playout counts are the engine's budget on
 // each side (0, the default, is its default strength). With --json the last line is one
-// JSON object with the run's figures. The figures never fail the run; it exits
+// JSON object with the run's figures. With --records every game's record is written into
+// DIR as seedN-gameNNNN.tvr, to be read and replayed. The figures never fail the run; it exits
 // non-zero only when the set cannot be loaded, the arguments are wrong, or the state
 // breaks (its consistency is checked after every move).
 #include "control/startup.h"
@@ -26,9 +27,10 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: taravelle-sim [--dir DIR] [--set FILE] [--seed N] [--games N] [--moves CAP]\n"
-                         "                     [--player random|engine] [--computer standard|engine]\n"
-                         "                     [--player-playouts N] [--computer-playouts N] [--json]\n");
+    std::fprintf(stderr,
+                 "usage: taravelle-sim [--dir DIR] [--set FILE] [--seed N] [--games N] [--moves CAP]\n"
+                 "                     [--player random|engine] [--computer standard|engine]\n"
+                 "                     [--player-playouts N] [--computer-playouts N] [--records DIR] [--json]\n");
     return 2;
 }
 
@@ -109,6 +111,8 @@ int main(int argc, char** argv) {
                 options.playerPlayouts = budget(v);
             else if (a == "--computer-playouts")
                 options.computerPlayouts = budget(v);
+            else if (a == "--records")
+                options.records = v;
             else
                 return usage();
         }

@@ -2,6 +2,7 @@
 #include "selfplay.h"
 
 #include "control/enginehost.h"
+#include "control/gamekeeper.h"
 #include "control/menucommands.h"
 #include "control/startup.h"
 #include "data/settings.h"
@@ -162,9 +163,29 @@ SelfPlayRun runSelfPlay(const SelfPlayOptions& options,
     engine::Budget playerBudget;
     playerBudget.playouts = options.playerPlayouts;
 
+    // Every game's record, named by the run's seed and the game's number, so that a game
+    // worth a look can be read and replayed.
+    GameKeeper keeper(options.records);
+    int gameNumber = 0;
+    if (!options.records.empty()) {
+        keeper.saveInProgress = false;
+        keeper.historySubfolder.clear();
+        keeper.recordName = [&options, &gameNumber] {
+            char name[64];
+            std::snprintf(name, sizeof name, "seed%u-game%04d", options.seed, gameNumber);
+            return std::string(name);
+        };
+        keeper.playerName = options.player == PlayerPolicy::Engine
+                                ? "engine " + std::to_string(options.playerPlayouts) + " playouts"
+                                : "random player";
+        keeper.engineName = "engine " + std::to_string(options.computerPlayouts) + " playouts";
+        keeper.attach(game, frontend);
+    }
+
     Lcg24 dice(options.seed ^ 0x9E3779u);
     Fnv1a signature;
     for (int n = 0; n < options.games; ++n) {
+        gameNumber = n + 1;
         GameRecord record;
         record.playerFirst = n % 2 == 0;
         frontend.lastCaption.clear();

@@ -37,6 +37,7 @@ struct SelfPlayOptions {
     ComputerPolicy computer = ComputerPolicy::Standard;
     int playerPlayouts = 0; // the engine's budget on each side (0: its default)
     int computerPlayouts = 0;
+    std::string records{}; // a folder for the record of every game; empty: none kept
 };
 
 enum class Ending {
