@@ -180,6 +180,13 @@ std::int32_t number(std::string_view word, int line, std::int32_t lo = INT32_MIN
     return *n;
 }
 
+// A value's number, refused with the line just read. (Passing lines.number() beside a
+// call that reads the line would name either line: the order is the compiler's.)
+std::int32_t number(std::string_view word, const Lines& lines, std::int32_t lo = INT32_MIN,
+                    std::int32_t hi = INT32_MAX) {
+    return number(word, lines.number(), lo, hi);
+}
+
 // The rest of a "Key: value" line after its key, which must be there.
 std::string_view valueOf(std::optional<std::string_view> line, std::string_view key, int number) {
     if (!line) refuse(number, "the record ends before its \"" + std::string(key) + "\" line");
@@ -188,6 +195,13 @@ std::string_view valueOf(std::optional<std::string_view> line, std::string_view 
     std::string_view v = line->substr(prefix.size());
     if (!v.empty() && v.front() == ' ') v.remove_prefix(1);
     return v;
+}
+
+// The value of the next line, which must have the key. The line is read before its number
+// is taken, so that a refusal names the line at fault, not the one before it.
+std::string_view nextValue(Lines& lines, std::string_view key) {
+    const std::optional<std::string_view> line = lines.next();
+    return valueOf(line, key, lines.number());
 }
 
 // "x,y" as a cell of the board.
@@ -211,13 +225,15 @@ void readGridRows(Lines& lines, const char* name, Grid& grid, int maxX, int maxY
     }
 }
 
-bool yesNoValue(std::string_view v, int line) {
+bool yesNoValue(std::string_view v, const Lines& lines) {
+    const int line = lines.number();
     if (v == "yes") return true;
     if (v == "no") return false;
     refuse(line, "yes or no was expected");
 }
 
-std::pair<int, int> twoNumbers(std::string_view v, int line) {
+std::pair<int, int> twoNumbers(std::string_view v, const Lines& lines) {
+    const int line = lines.number();
     std::vector<std::string_view> w = words(v);
     if (w.size() != 2) refuse(line, "two numbers were expected");
     return {number(w[0], line), number(w[1], line)};
@@ -227,7 +243,7 @@ void readState(Lines& lines, GameRecord& record) {
     SavedState s;
     Match& m = s.match;
     const int maxX = record.header.maxX, maxY = record.header.maxY;
-    auto value = [&lines](std::string_view key) { return valueOf(lines.next(), key, lines.number()); };
+    auto value = [&lines](std::string_view key) { return nextValue(lines, key); };
     const std::string_view phase = value("Phase");
     if (phase != "placement" && phase != "game") refuse(lines.number(), "placement or game was expected");
     m.PlacementMode = phase == "placement";
@@ -235,7 +251,7 @@ void readState(Lines& lines, GameRecord& record) {
     const std::optional<Side> side = sideFromWord(turn);
     if (!side) refuse(lines.number(), "player or computer was expected");
     m.PlayerTurn = *side == Side::Player;
-    s.handShown = yesNoValue(value("Hand shown"), lines.number());
+    s.handShown = yesNoValue(value("Hand shown"), lines);
     {
         std::vector<std::string_view> w = words(value("Hand"));
         if (w.size() < 2 || w.size() > 4097) refuse(lines.number(), "the hand's count and its list were expected");
@@ -243,11 +259,11 @@ void readState(Lines& lines, GameRecord& record) {
         for (std::size_t i = 1; i < w.size(); ++i) m.OkiList.push_back(number(w[i], lines.number(), 0, 127));
         m.OkiCount = number(w[0], lines.number(), 0, static_cast<std::int32_t>(m.OkiList.size()) - 1);
     }
-    m.Selecting = yesNoValue(value("Selecting"), lines.number());
-    std::tie(m.CurX, m.CurY) = twoNumbers(value("Pointer"), lines.number());
-    std::tie(m.HandX, m.HandY) = twoNumbers(value("Hand cell"), lines.number());
-    std::tie(m.SelX, m.SelY) = twoNumbers(value("Selected"), lines.number());
-    std::tie(m.LastX, m.LastY) = twoNumbers(value("Last move"), lines.number());
+    m.Selecting = yesNoValue(value("Selecting"), lines);
+    std::tie(m.CurX, m.CurY) = twoNumbers(value("Pointer"), lines);
+    std::tie(m.HandX, m.HandY) = twoNumbers(value("Hand cell"), lines);
+    std::tie(m.SelX, m.SelY) = twoNumbers(value("Selected"), lines);
+    std::tie(m.LastX, m.LastY) = twoNumbers(value("Last move"), lines);
     for (std::size_t i = 1; i <= 3; ++i) {
         std::vector<std::string_view> w = words(value("Marker " + std::to_string(i)));
         if (w.size() != 3 || (w[0] != "on" && w[0] != "off"))
@@ -256,8 +272,8 @@ void readState(Lines& lines, GameRecord& record) {
         m.MarkX[i] = number(w[1], lines.number());
         m.MarkY[i] = number(w[2], lines.number());
     }
-    m.MovingCode = static_cast<std::int16_t>(number(value("Moving code"), lines.number(), INT16_MIN, INT16_MAX));
-    m.LastResult = static_cast<std::int16_t>(number(value("Last result"), lines.number(), INT16_MIN, INT16_MAX));
+    m.MovingCode = static_cast<std::int16_t>(number(value("Moving code"), lines, INT16_MIN, INT16_MAX));
+    m.LastResult = static_cast<std::int16_t>(number(value("Last result"), lines, INT16_MIN, INT16_MAX));
     m.AreaText = std::string(value("Area text"));
     m.ActionText = std::string(value("Action text"));
     m.OutcomeText = std::string(value("Outcome text"));
@@ -297,11 +313,11 @@ void readState(Lines& lines, GameRecord& record) {
             s.generatorKept = true;
         }
     }
-    m.GameCount = number(value("Games"), lines.number(), 0);
+    m.GameCount = number(value("Games"), lines, 0);
     readGridRows(lines, "Board", m.BanKoma, maxX, maxY);
     readGridRows(lines, "Reach", m.MoveMap, maxX, maxY);
     readGridRows(lines, "Kept", m.MoveKeep, maxX, maxY);
-    s.logHeight = number(value("Log height"), lines.number(), 0, 100000);
+    s.logHeight = number(value("Log height"), lines, 0, 100000);
     line = lines.next();
     bool first = true;
     while (line && line->starts_with("Log:")) {
@@ -434,7 +450,7 @@ std::optional<RecordError> parseRecord(std::string_view text, GameRecord& record
     record = GameRecord{};
     try {
         Lines lines(text);
-        auto value = [&lines](std::string_view key) { return valueOf(lines.next(), key, lines.number()); };
+        auto value = [&lines](std::string_view key) { return nextValue(lines, key); };
         const std::optional<std::string_view> first = lines.next();
         const std::string format = std::string(RecordFormat) + " ";
         if (!first || !first->starts_with(format)) refuse(1, "this is no Taravelle record");
@@ -462,7 +478,7 @@ std::optional<RecordError> parseRecord(std::string_view text, GameRecord& record
         h.started = value("Started");
         h.ended = value("Ended");
         if (h.ended == "-") h.ended.clear();
-        h.takenBack = number(value("Taken back"), lines.number(), 0);
+        h.takenBack = number(value("Taken back"), lines, 0);
         {
             std::string_view result = value("Result");
             if (result != "unfinished") {
@@ -488,7 +504,7 @@ std::optional<RecordError> parseRecord(std::string_view text, GameRecord& record
                 record.start(x, y) = k + (c[0] == 'C' ? EnemyFlag : 0);
             }
         }
-        const std::size_t count = static_cast<std::size_t>(number(value("Moves"), lines.number(), 0, 1'000'000));
+        const std::size_t count = static_cast<std::size_t>(number(value("Moves"), lines, 0, 1'000'000));
         record.moves.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             std::optional<std::string_view> line = lines.next();
