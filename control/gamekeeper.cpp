@@ -4,21 +4,21 @@
 #include "data/files.h"
 #include "data/ini.h"
 #include "data/komadef.h"
+#include "data/recordfile.h"
 #include "game/texts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tv {
 
 namespace {
-
-// The most a save or a record may be: far beyond a game of thousands of moves.
-constexpr std::size_t RecordMaxBytes = std::size_t{16} << 20;
 
 constexpr const char* SaveName = "current.tvr";
 
@@ -37,6 +37,22 @@ int makeFolders(const std::string& path) {
     return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
+// A record's path from its name without ".tvr", numbered when a record of that name is
+// there already.
+std::string uniqueRecordPath(const std::string& base) {
+    std::string path = base + ".tvr";
+    for (int n = 2; ::access(path.c_str(), F_OK) == 0 && n < 1000; ++n) path = base + "-" + std::to_string(n) + ".tvr";
+    return path;
+}
+
+// On the writer's thread: the file written whole in its folder, made when missing.
+std::vector<BackgroundWriter::Failure> writeWhole(const std::string& path, const std::string& text) {
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (int err = makeFolders(folder)) return {{folder, err}};
+    if (int err = replaceFileAtomically(path, text)) return {{path, err}};
+    return {};
+}
+
 } // namespace
 
 std::string userDataFolder(const std::string& dataHome, const std::string& home) {
@@ -52,17 +68,14 @@ std::string GameKeeper::historyFolder() const {
     return historySubfolder.empty() ? folder_ : AppFile(folder_, historySubfolder);
 }
 
-std::string GameKeeper::historyPath(const std::string& started) const {
+std::string GameKeeper::historyBase(const std::string& started) const {
     // The start time's digits, 2026-12-13T20:30:05+09:00 -> 20261213-203005.
     std::string digits;
     for (char c : started.substr(0, 19))
         if (c >= '0' && c <= '9') digits += c;
     std::string name = digits.size() == 14 ? digits.substr(0, 8) + '-' + digits.substr(8) : digits;
     if (recordName) name = recordName();
-    const std::string base = AppFile(historyFolder(), name.empty() ? std::string("game") : name);
-    std::string path = base + ".tvr";
-    for (int n = 2; ::access(path.c_str(), F_OK) == 0 && n < 1000; ++n) path = base + "-" + std::to_string(n) + ".tvr";
-    return path;
+    return AppFile(historyFolder(), name.empty() ? std::string("game") : name);
 }
 
 void GameKeeper::attach(Game& game, Frontend& frontend) {
@@ -77,18 +90,14 @@ void GameKeeper::warnOnce(const std::string& reason) {
                       MsgIcon::Exclamation);
 }
 
-bool GameKeeper::writeFile(const std::string& path, const std::string& text) {
-    if (folder_.empty()) return false;
-    const std::size_t slash = path.rfind('/');
-    if (int err = makeFolders(path.substr(0, slash))) {
-        warnOnce(fileErrorFromErrno(err, path.substr(0, slash)).description);
-        return false;
-    }
-    if (int err = replaceFileAtomically(path, text)) {
-        warnOnce(fileErrorFromErrno(err, path).description);
-        return false;
-    }
-    return true;
+void GameKeeper::reportFailures() {
+    for (const BackgroundWriter::Failure& f : writer_.takeFailures())
+        warnOnce(fileErrorFromErrno(f.error, f.path).description);
+}
+
+void GameKeeper::flush() {
+    writer_.wait();
+    reportFailures();
 }
 
 void GameKeeper::onEvent(Game& game, MatchEvent event, const Ending& ending) {
@@ -156,7 +165,11 @@ void GameKeeper::save(const Game& game) {
         record->state =
             SavedState{game, game.txtMsg, game.txtMsgHeight, game.OkiKomaVisible, game.Rnd.target<Lcg24>() != nullptr};
     }
-    writeFile(savePath(), writeRecord(*record, &game));
+    reportFailures();
+    // The record is written out on the writer's thread, from a copy: the game goes on at once.
+    writer_.post(savePath(), [path = savePath(), record = std::move(*record)] {
+        return writeWhole(path, writeRecord(record, &record.state->match));
+    });
     saveMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
 }
 
@@ -164,10 +177,17 @@ void GameKeeper::finish(const Game& game, const Ending& ending) {
     if (!header_) return; // told already, or no game was kept
     std::optional<GameRecord> record = recordNow(game, false);
     header_.reset();
-    if (!record) return;
+    if (!record || folder_.empty()) return;
     record->header.ended = isoTime(clock());
     record->header.result = ending;
-    if (writeFile(historyPath(record->header.started), writeRecord(*record, &game))) ::unlink(savePath().c_str());
+    reportFailures();
+    writer_.post({}, [base = historyBase(record->header.started), save = savePath(), record = std::move(*record),
+                      definition = KomaDefinition(game)] {
+        std::vector<BackgroundWriter::Failure> failed =
+            writeWhole(uniqueRecordPath(base), writeRecord(record, &definition));
+        if (failed.empty()) ::unlink(save.c_str());
+        return failed;
+    });
 }
 
 void GameKeeper::abandon(GameRecord record) {
@@ -176,42 +196,76 @@ void GameKeeper::abandon(GameRecord record) {
     record.state.reset();
     record.header.ended = isoTime(clock());
     record.header.result = Ending{Ending::Winner::Nobody, Ending::Reason::Abandoned};
-    writeFile(historyPath(record.header.started), writeRecord(record));
+    writer_.post({}, [base = historyBase(record.header.started), record = std::move(record)] {
+        return writeWhole(uniqueRecordPath(base), writeRecord(record));
+    });
+}
+
+HistoryListing GameKeeper::listHistory() const {
+    HistoryListing listing;
+    if (folder_.empty()) return listing;
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(historyFolder().c_str())) {
+        while (const dirent* e = ::readdir(dir)) {
+            // Dot files are hidden or being written; saves set aside were said when they were.
+            const std::string_view name = e->d_name;
+            if (!name.starts_with('.') && !name.ends_with(".unreadable")) names.emplace_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = AppFile(historyFolder(), name);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        RecordFile file = readRecordFile({}, path, false);
+        if (file.fault != RecordFault::None)
+            listing.skipped.push_back(file.message);
+        else
+            listing.games.push_back({path, std::move(file.record.header), file.record.moves.size()});
+    }
+    return listing;
+}
+
+std::vector<HistoryEntry> GameKeeper::history(Frontend& frontend) const {
+    HistoryListing listing = listHistory();
+    if (!listing.skipped.empty()) {
+        std::string message = std::string(text::HistorySkipped) + text::CRLF + listing.skipped.front();
+        if (listing.skipped.size() > 1)
+            message += std::string(text::CRLF) + text::HistorySkippedMore + std::to_string(listing.skipped.size() - 1);
+        frontend.MsgBox(message, MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
+    }
+    return std::move(listing.games);
 }
 
 void GameKeeper::offerResume(Game& game, Frontend& frontend, const std::function<bool(const std::string&)>& useSet) {
     if (folder_.empty()) return;
     const std::string path = savePath();
-    std::string bytes;
-    const int err = readFile(path, RecordMaxBytes, bytes);
-    if (err == ENOENT || err == ENOTDIR) return; // no save; a folder that is not there says so at the first save
+    RecordFile file = readRecordFile(game.programDir, path);
+    if (file.error == ENOENT || file.error == ENOTDIR) return; // no save; a missing folder says so at the first save
     // A save that cannot be read is kept under another name, so that nothing is lost.
     auto setAside = [&](const std::string& reason) {
         frontend.MsgBox(std::string(text::SaveUnreadable) + text::CRLF + reason, MsgButtons::OK, AppTitle,
                         MsgIcon::Exclamation);
         if (makeFolders(historyFolder()) == 0)
-            ::rename(path.c_str(), (historyPath(isoTime(clock())) + ".unreadable").c_str());
+            ::rename(path.c_str(), (uniqueRecordPath(historyBase(isoTime(clock()))) + ".unreadable").c_str());
     };
-    if (err != 0) return setAside(fileErrorFromErrno(err, path).description);
-    GameRecord record;
-    if (std::optional<RecordError> e = parseRecord(bytes, record))
-        return setAside(path + ":" + std::to_string(e->line) + ": " + e->reason);
-    if (!record.state) return setAside(path + ": " + text::SaveWithoutState);
-
-    const std::string setPath = AppFile(game.programDir, record.header.set);
-    std::string setBytes;
-    KomaDefinition definition;
-    const char* problem = nullptr;
-    if (readFile(setPath, IniFileMaxBytes, setBytes) != 0)
-        problem = text::SaveSetMissing;
-    else if (sha256Hex(setBytes) != record.header.setSha256 || readKomaDefinition(setPath, definition))
-        problem = text::SaveSetChanged;
-    if (problem != nullptr) {
-        frontend.MsgBox(std::string(problem) + text::CRLF + setPath, MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
+    GameRecord& record = file.record;
+    switch (file.fault) {
+    case RecordFault::Unreadable:
+    case RecordFault::Malformed:
+    case RecordFault::Illegal: return setAside(file.message);
+    case RecordFault::SetMissing:
+    case RecordFault::SetChanged:
+        if (!record.state) return setAside(path + ": " + text::SaveWithoutState);
+        frontend.MsgBox(
+            std::string(file.fault == RecordFault::SetMissing ? text::SaveSetMissing : text::SaveSetChanged) +
+                text::CRLF + file.setPath,
+            MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
         return abandon(std::move(record));
+    case RecordFault::None: break;
     }
-    if (std::optional<RecordError> e = checkRecord(record, definition))
-        return setAside(path + ":" + std::to_string(e->line) + ": " + e->reason);
+    if (!record.state) return setAside(path + ": " + text::SaveWithoutState);
 
     if (frontend.MsgBox(text::ResumeQuestion, MsgButtons::YesNo, AppTitle, MsgIcon::Question) != MsgResult::Yes ||
         (record.header.set != game.AppliedKomaData && !useSet(record.header.set)))

@@ -8,6 +8,7 @@
 // be made or written is said once in a box; the game plays on all the same.
 #pragma once
 
+#include "control/backgroundwriter.h"
 #include "data/record.h"
 #include "game/frontend.h"
 #include "game/game.h"
@@ -23,6 +24,18 @@ namespace tv {
 // The per-user data folder: $XDG_DATA_HOME/taravelle when that is an absolute path, else
 // ~/.local/share/taravelle; empty when neither can be told.
 std::string userDataFolder(const std::string& dataHome, const std::string& home);
+
+// A finished game in the history.
+struct HistoryEntry {
+    std::string path;
+    RecordHeader header;
+    std::size_t moves = 0;
+};
+
+struct HistoryListing {
+    std::vector<HistoryEntry> games;  // by file name, that is by start time
+    std::vector<std::string> skipped; // why each file that is not a record was left out
+};
 
 class GameKeeper {
   public:
@@ -42,6 +55,10 @@ class GameKeeper {
     // useSet loads another set (by its file name) and says whether it could.
     void offerResume(Game& game, Frontend& frontend, const std::function<bool(const std::string&)>& useSet);
 
+    // The finished games in the history folder. A file there that is not a readable
+    // record is left out; history(frontend) says so in one box, however many there are.
+    HistoryListing listHistory() const;
+    std::vector<HistoryEntry> history(Frontend& frontend) const;
     // The record of the game in play as it stands, with the whole match when withState;
     // nullopt outside a game.
     std::optional<GameRecord> recordNow(const Game& game, bool withState) const;
@@ -63,7 +80,10 @@ class GameKeeper {
     std::string historySubfolder = "history";
     std::string playerName = "player";
 
-    // How long each save took, in microseconds (for the benchmark).
+    // Waits until every game kept so far is on disk, and says (once) if one could not be.
+    // Saves are written on a thread of their own; the keeper waits for them when it goes.
+    void flush();
+    // How long each save held the game up, in microseconds (for the benchmark).
     std::vector<double> saveMicros;
 
     const std::string& folder() const { return folder_; }
@@ -75,9 +95,10 @@ class GameKeeper {
     void open(const Game& game);
     void save(const Game& game);
     void finish(const Game& game, const Ending& ending);
-    bool writeFile(const std::string& path, const std::string& text);
-    std::string historyPath(const std::string& started) const;
+    // A finished game's record in the history, by its start time, without ".tvr".
+    std::string historyBase(const std::string& started) const;
     void warnOnce(const std::string& reason);
+    void reportFailures();
     // A save not to be gone on with: its game goes to the history as abandoned.
     void abandon(GameRecord record);
 
@@ -85,6 +106,7 @@ class GameKeeper {
     Frontend* frontend_ = nullptr;
     std::optional<RecordHeader> header_; // the game in play, once it has begun
     bool warned_ = false;
+    BackgroundWriter writer_; // last: it finishes its writes before the rest goes
 };
 
 } // namespace tv

@@ -28,7 +28,7 @@ constexpr std::array<std::pair<Reason, std::string_view>, 6> ReasonWords{{
     {Reason::NoMobilePiece, "no-mobile-piece"},
     {Reason::DrawLine, "draw-line"},
     {Reason::NoLegalMove, "no-legal-move"},
-    {Reason::Resigned, "resigned"},
+    {Reason::Resigned, "resignation"},
     {Reason::Abandoned, "abandoned"},
 }};
 constexpr std::array<std::pair<Winner, std::string_view>, 3> WinnerWords{{

@@ -210,6 +210,8 @@ inline constexpr const char* SaveSetMissing =
     "前回の対局のこま定義ファイルが見つかりません。対局は中断として記録しました。";
 inline constexpr const char* SaveSetChanged =
     "前回の対局のこま定義ファイルが変わっています。対局は中断として記録しました。";
+inline constexpr const char* HistorySkipped = "対局の記録として読めないファイルがありました。飛ばして続けます。";
+inline constexpr const char* HistorySkippedMore = "ほかに読めないファイルの数：";
 
 // Menu commands
 inline constexpr const char* AskResign = "本当に投了しますか？";

@@ -10,6 +10,7 @@
 #include "data/files.h"
 #include "data/komadef.h"
 #include "data/record.h"
+#include "data/recordfile.h"
 #include "game/movement.h"
 #include "game/play.h"
 #include "game/texts.h"
@@ -22,6 +23,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -179,6 +181,7 @@ TEST(GameKeeper, TakingAMoveBackRestoresTheMatchAndTheSameMoveBringsTheSameReply
     }
     EXPECT_TRUE(s.game.History.empty());
     EXPECT_FALSE(s.game.menus.clickable(MenuId::Conn, ConnEntry::TakeBack));
+    s.keeper.flush();
     const GameRecord saved = [&] {
         GameRecord r;
         EXPECT_EQ(parseRecord(slurp(fs::path(folder.file("data")) / "current.tvr"), r), std::nullopt);
@@ -197,10 +200,12 @@ TEST(GameKeeper, AFinishedGameIsRecordedInTheHistory) {
     Lcg24 dice(9);
     s.playTo(8, dice);
     ASSERT_FALSE(s.game.PlacementMode);
+    s.keeper.flush();
     ASSERT_TRUE(fs::exists(data / "current.tvr"));
     const std::vector<MoveRecord> moves = s.game.History;
     menuClick(s.game, s.frontend, MenuId::Conn, ConnEntry::Resign);
     EXPECT_TRUE(s.game.PlacementMode);
+    s.keeper.flush();
     EXPECT_FALSE(fs::exists(data / "current.tvr"));
 
     const std::vector<fs::path> history = historyOf(data);
@@ -215,6 +220,50 @@ TEST(GameKeeper, AFinishedGameIsRecordedInTheHistory) {
     ASSERT_EQ(readKomaDefinition(std::string(TV_PROGRAM_DIR) + "/easy2.ini", def), std::nullopt);
     EXPECT_EQ(checkRecord(r, def), std::nullopt);
     EXPECT_EQ(r.header.setSha256, sha256Hex(slurp(std::string(TV_PROGRAM_DIR) + "/easy2.ini")));
+}
+
+// The history lists the records of finished games; a foreign or broken file, a FIFO among
+// them, is left out, and one box says so however many there are.
+TEST(GameKeeper, TheHistoryListsItsRecordsAndSkipsWhatIsNoneWithOneBox) {
+    testing::TempFolder folder("tv-keep-list");
+    const fs::path data = folder.file("data");
+    Session s(data, folder.file("t.INI"), 9, StrengthEntry::Standard);
+    s.begin();
+    Lcg24 dice(9);
+    s.playTo(6, dice);
+    const std::size_t moves = s.game.History.size();
+    menuClick(s.game, s.frontend, MenuId::Conn, ConnEntry::Resign);
+    s.keeper.flush();
+    ASSERT_EQ(historyOf(data).size(), 1u);
+    const fs::path good = historyOf(data)[0];
+
+    const std::string text = slurp(good);
+    spit(data / "history" / "0-garbage.tvr", "\x89PNG not a record");
+    spit(data / "history" / "1-cut.tvr", text.substr(0, text.size() / 2));
+    ASSERT_EQ(::mkfifo((data / "history" / "2-fifo.tvr").c_str(), 0600), 0);
+    fs::create_directory(data / "history" / "a-folder");
+    spit(data / "history" / "x.tvr.unreadable", "a save set aside earlier, said when it was");
+
+    const HistoryListing listing = s.keeper.listHistory();
+    ASSERT_EQ(listing.games.size(), 1u);
+    EXPECT_EQ(listing.games[0].path, good.string());
+    EXPECT_EQ(listing.games[0].moves, moves);
+    EXPECT_EQ(listing.games[0].header.result, (Ending{Ending::Winner::Computer, Ending::Reason::Resigned}));
+    ASSERT_EQ(listing.skipped.size(), 3u);
+    EXPECT_NE(listing.skipped[0].find("0-garbage.tvr:1: "), std::string::npos) << listing.skipped[0];
+    EXPECT_NE(listing.skipped[2].find("2-fifo.tvr"), std::string::npos) << listing.skipped[2];
+
+    s.frontend.boxes.clear();
+    EXPECT_EQ(s.keeper.history(s.frontend).size(), 1u);
+    ASSERT_EQ(s.frontend.boxes.size(), 1u);
+    EXPECT_NE(s.frontend.boxes[0].text.find(text::HistorySkipped), std::string::npos);
+    EXPECT_NE(s.frontend.boxes[0].text.find(std::string(text::HistorySkippedMore) + "2"), std::string::npos);
+
+    // A record read whole names its set and replays; the cut one names the file and its line.
+    EXPECT_EQ(readRecordFile(TV_PROGRAM_DIR, good.string()).fault, RecordFault::None);
+    const RecordFile cut = readRecordFile(TV_PROGRAM_DIR, (data / "history" / "1-cut.tvr").string());
+    EXPECT_EQ(cut.fault, RecordFault::Malformed);
+    EXPECT_EQ(cut.message.rfind((data / "history" / "1-cut.tvr").string() + ":", 0), 0u) << cut.message;
 }
 
 // いいえ, a set that has changed since, or a save that cannot be read: the program starts
@@ -286,6 +335,7 @@ TEST(GameKeeper, ASaveNotGoneOnWithIsKeptAndTheProgramStartsAsUsual) {
         EXPECT_EQ(next.frontend.boxes[0].text.rfind(c.box, 0), 0u) << next.frontend.boxes[0].text;
         EXPECT_TRUE(next.game.PlacementMode);
         EXPECT_TRUE(next.game.History.empty());
+        next.keeper.flush();
         EXPECT_FALSE(fs::exists(data / "current.tvr"));
         const std::vector<fs::path> history = historyOf(data);
         ASSERT_EQ(history.size(), 1u);
@@ -312,6 +362,7 @@ TEST(GameKeeper, GamesThatCannotBeKeptAreSaidOnceAndThePreviousSaveStaysWhole) {
         Lcg24 dice(6);
         s.playTo(6, dice);
         EXPECT_FALSE(s.game.PlacementMode);
+        s.keeper.flush();
         ASSERT_EQ(s.frontend.boxes.size(), 1u);
         EXPECT_EQ(s.frontend.boxes[0].text.rfind(text::CannotKeepGames, 0), 0u);
     }
@@ -321,6 +372,7 @@ TEST(GameKeeper, GamesThatCannotBeKeptAreSaidOnceAndThePreviousSaveStaysWhole) {
     s.begin();
     Lcg24 dice(6);
     s.playTo(4, dice);
+    s.keeper.flush();
     const std::string before = slurp(data / "current.tvr");
     ASSERT_FALSE(before.empty());
     // The disk fills up: no file may grow past a few bytes.
@@ -331,6 +383,7 @@ TEST(GameKeeper, GamesThatCannotBeKeptAreSaidOnceAndThePreviousSaveStaysWhole) {
     tiny.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     s.playTo(8, dice);
+    s.keeper.flush();
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(s.game.PlacementMode);
@@ -339,6 +392,43 @@ TEST(GameKeeper, GamesThatCannotBeKeptAreSaidOnceAndThePreviousSaveStaysWhole) {
     EXPECT_EQ(s.frontend.boxes[0].text.rfind(text::CannotKeepGames, 0), 0u);
     GameRecord r;
     EXPECT_EQ(parseRecord(before, r), std::nullopt);
+}
+
+// The writer runs its tasks in order; of two waiting under one key only the newer runs, and
+// what is queued when it goes is still written.
+TEST(BackgroundWriter, RunsInOrderDropsTheOlderOfOneKeyAndFinishesWhenItGoes) {
+    std::vector<std::string> ran;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    {
+        BackgroundWriter writer;
+        writer.post({}, [&, released] {
+            released.wait();
+            ran.push_back("first");
+            return std::vector<BackgroundWriter::Failure>{};
+        });
+        auto task = [&](std::string name, int error) {
+            return [&ran, name, error] {
+                ran.push_back(name);
+                return error == 0 ? std::vector<BackgroundWriter::Failure>{}
+                                  : std::vector<BackgroundWriter::Failure>{{name, error}};
+            };
+        };
+        writer.post("save", task("old save", 0));
+        writer.post("save", task("new save", ENOSPC));
+        writer.post({}, task("history", 0));
+        writer.post({}, task("another history", 0));
+        release.set_value();
+        writer.wait();
+        EXPECT_EQ(ran, (std::vector<std::string>{"first", "new save", "history", "another history"}));
+        const std::vector<BackgroundWriter::Failure> failed = writer.takeFailures();
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_EQ(failed[0].path, "new save");
+        EXPECT_EQ(failed[0].error, ENOSPC);
+        EXPECT_TRUE(writer.takeFailures().empty());
+        writer.post("save", task("last save", 0));
+    }
+    EXPECT_EQ(ran.back(), "last save");
 }
 
 } // namespace

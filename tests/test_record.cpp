@@ -63,6 +63,7 @@ const Records& records() {
         StartGame(game, frontend, true);
         Lcg24 dice(11);
         testing::playRandomMoves(game, frontend, dice, 60);
+        keeper.flush();
         r.save = testing::slurp(keeper.savePath());
         r.saved = keeper.recordNow(game, true).value_or(GameRecord{});
         r.history = game.History;

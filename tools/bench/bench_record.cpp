@@ -184,15 +184,17 @@ int main(int argc, char** argv) {
     std::printf("game: %zu moves on %s, played with a save after each in %.1f s\n", game.History.size(), set.c_str(),
                 playSeconds);
 
-    // The save: the keeper's own figure for each move's save (the record with the whole
-    // match, written and put in place of the last), over the last 300 moves.
+    // The save: the keeper's own figure for each move's save, the time the game waits for it
+    // (the record with the whole match copied and handed to the writer's thread, which
+    // writes it out and puts it in place of the last), over the last 300 moves.
     const std::vector<double>& all = keeper.saveMicros;
     const std::size_t last = std::min<std::size_t>(300, all.size());
     std::vector<double> saves;
     for (std::size_t i = all.size() - last; i < all.size(); ++i) saves.push_back(all[i] / 1000);
     std::printf("save of the game in progress, moves %zu..%zu:\n", game.History.size() - last + 1, game.History.size());
-    printFigures("  GameKeeper save, whole", saves);
-    // Where a save's time goes: the text alone, and the file alone, at the last move.
+    printFigures("  GameKeeper save, as the game waits for it", saves);
+    keeper.flush();
+    // What the writer's thread does for each save: the text, and the file.
     const std::optional<GameRecord> now = keeper.recordNow(game, true);
     std::vector<double> writes, replaces;
     std::string text;
@@ -209,9 +211,11 @@ int main(int argc, char** argv) {
 
     // A copy of the save, which resigning removes; kept with the record in a --dir folder.
     const std::string save = dir + "/save-at-" + std::to_string(moves) + ".tvr";
+    keeper.flush();
     std::filesystem::copy_file(keeper.savePath(), save, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec || !benchRead("the save at this move", save, programDir, runs)) return 1;
     menuClick(game, frontend, MenuId::Conn, ConnEntry::Resign);
+    keeper.flush();
     std::string history;
     for (const auto& e : std::filesystem::directory_iterator(keeper.historyFolder(), ec)) history = e.path().string();
     if (history.empty() || !benchRead("the record of the game, resigned", history, programDir, runs)) return 1;

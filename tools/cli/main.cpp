@@ -7,6 +7,7 @@
 #include "control/menucommands.h"
 #include "control/startup.h"
 #include "data/files.h"
+#include "data/recordfile.h"
 #include "data/settings.h"
 #include "dump.h"
 #include "game/input.h"
@@ -264,6 +265,31 @@ int main(int argc, char** argv) {
             if (!record) return fail(lineNo, "no game is in play");
             if (tv::replaceFileAtomically(path, tv::writeRecord(*record, &game)) != 0)
                 return fail(lineNo, "cannot write the record");
+        } else if (cmd == "check") {
+            // Reads a record and replays it on its set, as the game reads a save.
+            std::string path;
+            if (!(in >> path)) return fail(lineNo, "expects a file name");
+            const tv::RecordFile file = tv::readRecordFile(game.programDir, path);
+            tv::json::Builder out('{');
+            out.key("ok").boolean(file.fault == tv::RecordFault::None);
+            if (file.fault == tv::RecordFault::None)
+                out.key("moves")
+                    .num(static_cast<std::int64_t>(file.record.moves.size()))
+                    .key("result")
+                    .str(file.record.header.result ? tv::endingWords(*file.record.header.result) : "-");
+            else
+                out.key("error").str(file.message);
+            std::cout << "{\"check\":" << out.done() << "}" << std::endl;
+        } else if (cmd == "history") {
+            tv::json::Builder games('[');
+            for (const tv::HistoryEntry& e : keeper.history(frontend)) {
+                tv::json::Builder entry('{');
+                entry.key("file").str(e.path.substr(e.path.rfind('/') + 1)).key("set").str(e.header.set);
+                entry.key("started").str(e.header.started).key("moves").num(static_cast<std::int64_t>(e.moves));
+                entry.key("result").str(e.header.result ? tv::endingWords(*e.header.result) : "-");
+                games.raw(entry.done());
+            }
+            std::cout << "{\"history\":" << games.done() << "}" << std::endl;
         } else if (cmd == "takeback") {
             if (!tv::takeBack(game)) return fail(lineNo, "no move can be taken back now");
         } else if (cmd == "standings") {
