@@ -137,7 +137,8 @@ struct Ending {
 enum class MatchEvent {
     PlacementEnded, // the hand was closed
     GameStarted,    // the computer's fleet is on the board (or a game's board was loaded)
-    Moved,          // a board move of either side was made
+    Moved,          // a board move of either side was made and the game goes on (a move that
+                    // ends it is told by Ended alone, with the move in the record)
     Ended,          // the game ended, with its Ending
     TakenBack,      // the player took a move back
 };

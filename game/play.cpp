@@ -43,7 +43,8 @@ std::optional<MoveRefusal> playMove(Game& game, Frontend& frontend, Side side, c
     MoveKoma(game, frontend, false);
     if (computer) restComputerPhases(game);
     assert(game.Match::inconsistency().empty());
-    game.report(MatchEvent::Moved);
+    // A move that ended the game has been told with the ending; the game is back in placement.
+    if (!game.PlacementMode) game.report(MatchEvent::Moved);
     return std::nullopt;
 }
 

@@ -69,6 +69,13 @@ struct Session {
         StartGame(game, frontend, true);
     }
 
+    // A fresh game begun and played up to `moves` moves (or its end) with dice of its own.
+    void beginAndPlayTo(std::size_t moves, std::uint32_t diceSeed) {
+        begin();
+        Lcg24 dice(diceSeed);
+        playTo(moves, dice);
+    }
+
     // The player's move, drawn by the test's own dice among his legal moves.
     void playerMoves(Lcg24& dice) {
         const std::vector<LegalMove> moves = LegalMoves(game, Side::Player);
@@ -222,15 +229,36 @@ TEST(GameKeeper, AFinishedGameIsRecordedInTheHistory) {
     EXPECT_EQ(r.header.setSha256, sha256Hex(slurp(std::string(TV_PROGRAM_DIR) + "/easy2.ini")));
 }
 
+// A game the rules end (here by playing on until they do) leaves its record and no save:
+// the next start offers nothing.
+TEST(GameKeeper, AGameEndedByTheRulesLeavesNoSaveBehind) {
+    testing::TempFolder folder("tv-keep-rules");
+    const fs::path data = folder.file("data");
+    {
+        Session s(data, folder.file("t.INI"), 12, StrengthEntry::Standard);
+        s.beginAndPlayTo(5000, 12);
+        ASSERT_TRUE(s.game.PlacementMode);
+        s.keeper.flush();
+        EXPECT_FALSE(fs::exists(data / "current.tvr"));
+    }
+    const std::vector<fs::path> history = historyOf(data);
+    ASSERT_EQ(history.size(), 1u);
+    const RecordFile file = readRecordFile(TV_PROGRAM_DIR, history[0].string());
+    ASSERT_EQ(file.fault, RecordFault::None) << file.message;
+    ASSERT_TRUE(file.record.header.result.has_value());
+    EXPECT_NE(file.record.header.result->reason, Ending::Reason::Resigned);
+    EXPECT_NE(file.record.header.result->reason, Ending::Reason::Abandoned);
+    Session next(data, folder.file("t.INI"), 12, StrengthEntry::Standard);
+    EXPECT_TRUE(next.frontend.boxes.empty());
+}
+
 // The history lists the records of finished games; a foreign or broken file, a FIFO among
 // them, is left out, and one box says so however many there are.
 TEST(GameKeeper, TheHistoryListsItsRecordsAndSkipsWhatIsNoneWithOneBox) {
     testing::TempFolder folder("tv-keep-list");
     const fs::path data = folder.file("data");
     Session s(data, folder.file("t.INI"), 9, StrengthEntry::Standard);
-    s.begin();
-    Lcg24 dice(9);
-    s.playTo(6, dice);
+    s.beginAndPlayTo(6, 9);
     const std::size_t moves = s.game.History.size();
     menuClick(s.game, s.frontend, MenuId::Conn, ConnEntry::Resign);
     s.keeper.flush();

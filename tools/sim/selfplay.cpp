@@ -181,6 +181,13 @@ SelfPlayRun runSelfPlay(const SelfPlayOptions& options,
         keeper.engineName = "engine " + std::to_string(options.computerPlayouts) + " playouts";
         keeper.attach(game, frontend);
     }
+    if (options.afterMove) {
+        auto kept = game.onMatchEvent;
+        game.onMatchEvent = [kept, &options](Game& g, MatchEvent event, const tv::Ending& ending) {
+            if (kept) kept(g, event, ending);
+            if (event == MatchEvent::Moved) options.afterMove(g);
+        };
+    }
 
     Lcg24 dice(options.seed ^ 0x9E3779u);
     Fnv1a signature;

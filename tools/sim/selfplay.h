@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace tv {
+struct Game;
+}
+
 namespace tv::sim {
 
 // Who plays each side: the player's side is the random player or the engine, the
@@ -37,7 +41,8 @@ struct SelfPlayOptions {
     ComputerPolicy computer = ComputerPolicy::Standard;
     int playerPlayouts = 0; // the engine's budget on each side (0: its default)
     int computerPlayouts = 0;
-    std::string records{}; // a folder for the record of every game; empty: none kept
+    std::string records{};                            // a folder for the record of every game; empty: none kept
+    std::function<void(const tv::Game&)> afterMove{}; // told after every move of every game
 };
 
 enum class Ending {
