@@ -70,10 +70,13 @@ int main(int argc, char** argv) {
     if (!tv::installJapaneseQtTexts(app))
         std::fprintf(stderr, "taravelle: Qt's Japanese translations (qtbase_ja.qm) were not found; "
                              "standard buttons and dialogs stay in English\n");
+    // taravelle --replay FILE looks back at a kept game, without a game of its own.
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool replayOnly = arguments.size() == 3 && arguments[1] == QStringLiteral("--replay");
     tv::StartupOptions options;
     options.programDir = tv::programFolder(QCoreApplication::applicationDirPath().toStdString());
     options.exeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
-    options.commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')).toStdString();
+    if (!replayOnly) options.commandLine = arguments.mid(1).join(QLatin1Char(' ')).toStdString();
     options.seed = static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     tv::readUserFolders(options);
     tv::QSettingsStore oldSettings;
@@ -81,10 +84,19 @@ int main(int argc, char** argv) {
     // Every game is kept in the user's data folder, and one left unfinished is offered again.
     tv::GameKeeper keeper(tv::userDataFolder(options.dataHome, options.home));
     keeper.engineName = "engine, " + std::to_string(static_cast<int>(tv::EngineWallMillis)) + " ms a move";
-    options.keeper = &keeper;
+    if (!replayOnly) options.keeper = &keeper;
 
     tv::Game game;
     tv::frmMain window(game);
+    window.setKeeper(&keeper);
+    if (replayOnly) {
+        // The settings give the display scale; the main window stays hidden, and the
+        // program ends with the replay's window.
+        tv::Form_Load(game, window, options);
+        window.applyLayout();
+        if (window.openRecord(arguments[2].toStdString()) == nullptr) return 1;
+        return app.exec();
+    }
     // Starts even without a definition set to load: the player can pick one in the menu.
     tv::Form_Load(game, window, options);
 

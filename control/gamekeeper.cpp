@@ -80,6 +80,7 @@ std::string GameKeeper::historyBase(const std::string& started) const {
 
 void GameKeeper::attach(Game& game, Frontend& frontend) {
     frontend_ = &frontend;
+    game.menus.MenuConn[ConnEntry::LookBack].enabled = !newestRecord().empty();
     game.onMatchEvent = [this](Game& g, MatchEvent event, const Ending& ending) { onEvent(g, event, ending); };
 }
 
@@ -111,6 +112,7 @@ void GameKeeper::onEvent(Game& game, MatchEvent event, const Ending& ending) {
     case MatchEvent::TakenBack: save(game); break;
     case MatchEvent::Ended: finish(game, ending); break;
     }
+    game.menus.MenuConn[ConnEntry::LookBack].enabled = !game.PlacementMode || lastEnded_ || !newestRecord().empty();
 }
 
 void GameKeeper::open(const Game& game) {
@@ -180,6 +182,7 @@ void GameKeeper::finish(const Game& game, const Ending& ending) {
     if (!record || folder_.empty()) return;
     record->header.ended = isoTime(clock());
     record->header.result = ending;
+    lastEnded_ = LookBack{*record, game, {}};
     reportFailures();
     writer_.post({}, [base = historyBase(record->header.started), save = savePath(), record = std::move(*record),
                       definition = KomaDefinition(game)] {
@@ -225,6 +228,25 @@ HistoryListing GameKeeper::listHistory() const {
             listing.games.push_back({path, std::move(file.record.header), file.record.moves.size()});
     }
     return listing;
+}
+
+std::string GameKeeper::newestRecord() const {
+    std::string newest;
+    if (folder_.empty()) return newest;
+    if (DIR* dir = ::opendir(historyFolder().c_str())) {
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string_view name = e->d_name;
+            if (!name.starts_with('.') && name.ends_with(".tvr") && name > newest) newest = name;
+        }
+        ::closedir(dir);
+    }
+    return newest.empty() ? newest : AppFile(historyFolder(), newest);
+}
+
+LookBack GameKeeper::lookBack(const Game& game) const {
+    if (std::optional<GameRecord> now = recordNow(game, false)) return {std::move(now), game, {}};
+    if (lastEnded_) return *lastEnded_;
+    return {std::nullopt, {}, newestRecord()};
 }
 
 std::vector<HistoryEntry> GameKeeper::history(Frontend& frontend) const {

@@ -37,6 +37,13 @@ struct HistoryListing {
     std::vector<std::string> skipped; // why each file that is not a record was left out
 };
 
+// The game 対局を振り返る shows: one in memory with its definition, or a record file.
+struct LookBack {
+    std::optional<GameRecord> record;
+    KomaDefinition definition;
+    std::string path;
+};
+
 class GameKeeper {
   public:
     // Keeps games in `folder` (made when missing); an empty folder keeps nothing, but the
@@ -59,6 +66,10 @@ class GameKeeper {
     // record is left out; history(frontend) says so in one box, however many there are.
     HistoryListing listHistory() const;
     std::vector<HistoryEntry> history(Frontend& frontend) const;
+    // The game to look back on: the one in progress, else the last that ended in this run,
+    // else the newest record of the history; nothing when there is none. The entry
+    // 対局を振り返る is kept enabled exactly when there is one.
+    LookBack lookBack(const Game& game) const;
     // The record of the game in play as it stands, with the whole match when withState;
     // nullopt outside a game.
     std::optional<GameRecord> recordNow(const Game& game, bool withState) const;
@@ -99,12 +110,15 @@ class GameKeeper {
     std::string historyBase(const std::string& started) const;
     void warnOnce(const std::string& reason);
     void reportFailures();
+    // The path of the newest record in the history (by name, that is by start time); "" if none.
+    std::string newestRecord() const;
     // A save not to be gone on with: its game goes to the history as abandoned.
     void abandon(GameRecord record);
 
     std::string folder_;
     Frontend* frontend_ = nullptr;
     std::optional<RecordHeader> header_; // the game in play, once it has begun
+    std::optional<LookBack> lastEnded_;  // the last game that ended in this run
     bool warned_ = false;
     BackgroundWriter writer_; // last: it finishes its writes before the rest goes
 };

@@ -26,7 +26,10 @@ Menus Menus::initial() {
                   {9, {t::MenuExit}},
                   {10, {t::Separator}},
                   {11, {t::MenuHint}},
-                  {12, {t::MenuTakeBack, true, false}}};
+                  {12, {t::MenuTakeBack, true, false}},
+                  {13, {t::Separator}},
+                  {14, {t::MenuLookBack, true, false}},
+                  {15, {t::MenuGameRecords}}};
     m.MenuConf = {{0, {t::MenuDefinitionFiles}}, {1, {t::MenuApplyNow}},     {2, {t::Separator}},
                   {3, {t::MenuShowStandings}},   {4, {t::MenuShowMessages}}, {5, {t::MenuShowLog, true, true, true}},
                   {8, {t::MenuVersion}},         {9, {t::Separator}},        {10, {t::MenuScale}},

@@ -46,7 +46,9 @@ enum : int {
     Resign = 8,
     Exit = 9,
     Hint = 11,
-    TakeBack = 12
+    TakeBack = 12,
+    LookBack = 14,   // opens the replay of the game in progress or the last one
+    GameRecords = 15 // opens the list of kept games
 };
 }
 // Markers 1..3 and the game-menu entries that switch them.

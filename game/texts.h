@@ -213,6 +213,35 @@ inline constexpr const char* SaveSetChanged =
 inline constexpr const char* HistorySkipped = "対局の記録として読めないファイルがありました。飛ばして続けます。";
 inline constexpr const char* HistorySkippedMore = "ほかに読めないファイルの数：";
 
+// Looking back at kept games
+inline constexpr const char* MenuLookBack = "対局を振り返る";
+inline constexpr const char* MenuGameRecords = "対局の記録";
+inline constexpr const char* ReplayTitle = "対局を振り返る";
+inline constexpr const char* ReplayStart = "開始局面";
+inline constexpr const char* ReplayShowAll = "すべてのこまを表示";
+inline constexpr const char* ReplayOpen = "開く...";
+inline constexpr const char* ReplayMoves = "手";
+inline constexpr const char* ReplayAgainst = " 対 ";
+inline constexpr const char* ReplayCannotOpen = "対局の記録を開けません。";
+inline constexpr const char* ReplayNothing = "振り返る対局がありません。";
+inline constexpr const char* ReplaySetMissing = "対局のこま定義ファイルが見つかりません：";
+inline constexpr const char* ReplaySetChanged = "対局のこま定義ファイルが変わっています：";
+inline constexpr const char* RecordFilesFilter = "対局の記録 (*.tvr)";
+inline constexpr const char* PlayerFirst = "先攻";
+inline constexpr const char* PlayerSecond = "後攻";
+inline constexpr const char* OpponentStandard = "標準";
+inline constexpr const char* OpponentStrong = "強い";
+inline constexpr const char* ResultPlayerWins = "あなたの勝ち";
+inline constexpr const char* ResultComputerWins = "コンピュータの勝ち";
+inline constexpr const char* ResultDraw = "引き分け";
+inline constexpr const char* ResultAbandoned = "中断";
+inline constexpr const char* ResultUnfinished = "対局中";
+inline constexpr const char* ReasonLanding = "上陸";
+inline constexpr const char* ReasonNoMobilePiece = "動けるこまなし";
+inline constexpr const char* ReasonDrawLine = "引き分けライン";
+inline constexpr const char* ReasonNoLegalMove = "指せる手なし";
+inline constexpr const char* ReasonResigned = "投了";
+
 // Menu commands
 inline constexpr const char* AskResign = "本当に投了しますか？";
 inline constexpr const char* VersionTitle = "Taravelle Ver. ";

@@ -236,7 +236,8 @@ TEST(Window, MenusShowTheirCaptionsAsTheyAre) {
     EXPECT_EQ(shown(menus[1]->actions()),
               list({"先攻でゲームを開始(&B)", "後攻でゲームを開始(&A)", "-", "最後に動いたこまのマーキング ・・・(&1)",
                     "最後に動いたこまのマーキング ・・・(&2)", "最後に動いたこまのマーキング ・・・(&3)", "-", "投了",
-                    "プログラムの終了(&E)\tCtrl+Q", "-", "ヒント(&H)\tH", "一手戻す(&U)\tCtrl+Z"}));
+                    "プログラムの終了(&E)\tCtrl+Q", "-", "ヒント(&H)\tH", "一手戻す(&U)\tCtrl+Z", "-",
+                    "対局を振り返る(&R)", "対局の記録(&L)"}));
     EXPECT_EQ(shown(menus[2]->actions()),
               list({"こま定義ファイルの参照", "再起動しないで変更を適用", "-", "勝敗表の表示",
                     "メッセージボックスの表示", "ログウィンドウの表示", "バージョン情報", "-", "表示倍率(&S)",
@@ -608,10 +609,3 @@ TEST(Window, TheHKeyFramesAHintAndTheStrongComputerAnswersFromItsWorker) {
 
 } // namespace
 } // namespace tv
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

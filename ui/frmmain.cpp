@@ -58,6 +58,8 @@ QString shownCaption(MenuId array, int index, const std::string& caption) {
         {MenuId::Conf, ConfEntry::Strength, "(&D)"},
         {MenuId::Conn, ConnEntry::Hint, "(&H)\tH"},
         {MenuId::Conn, ConnEntry::TakeBack, "(&U)\tCtrl+Z"},
+        {MenuId::Conn, ConnEntry::LookBack, "(&R)"},
+        {MenuId::Conn, ConnEntry::GameRecords, "(&L)"},
     };
     std::string shown = caption;
     for (const Extra& e : extras)
@@ -351,7 +353,32 @@ void frmMain::tmrMain_Timer() {
     syncView();
 }
 
+frmReplay* frmMain::lookBack() {
+    if (keeper_ == nullptr) return nullptr;
+    LookBack game = keeper_->lookBack(game_);
+    frmReplay* replay = nullptr;
+    if (game.record)
+        replay = new frmReplay(std::move(*game.record), game.definition, game_.programDir, *this, shownScale_, this);
+    else if (!game.path.empty())
+        replay = frmReplay::open(game.path, game_.programDir, *this, shownScale_, this);
+    else
+        MsgBox(text::ReplayNothing, MsgButtons::OK, AppTitle, MsgIcon::Information);
+    if (replay != nullptr) replay->show();
+    return replay;
+}
+
+frmReplay* frmMain::openRecord(const std::string& path) {
+    frmReplay* replay = frmReplay::open(path, game_.programDir, *this, shownScale_, this);
+    if (replay != nullptr) replay->show();
+    return replay;
+}
+
 void frmMain::menuClicked(MenuId array, int index) {
+    // Looking back opens windows of its own; the game is not touched.
+    if (array == MenuId::Conn && index == ConnEntry::LookBack) {
+        if (game_.menus.clickable(array, index)) lookBack();
+        return;
+    }
     menuClick(game_, *this, array, index);
     engine_.hintTick(game_, *this); // a hint asked for starts searching at once
     syncView();

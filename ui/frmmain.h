@@ -5,7 +5,9 @@
 #pragma once
 
 #include "control/enginehost.h"
+#include "control/gamekeeper.h"
 #include "frmhelp.h"
+#include "frmreplay.h"
 #include "frmwl.h"
 #include "game/frontend.h"
 #include "game/game.h"
@@ -55,6 +57,12 @@ class frmMain : public QMainWindow, public Frontend {
     // The display scale in use, in percent: the setting, or the screen's for "auto".
     int scaleInUse() const;
 
+    // Who keeps the games, for looking back at them; none: nothing to look back on.
+    void setKeeper(GameKeeper* keeper) { keeper_ = keeper; }
+    // Opens a replay window: on the game to look back on, or on a record file.
+    frmReplay* lookBack();
+    frmReplay* openRecord(const std::string& path);
+
     BoardRenderer& renderer() { return renderer_; }
     PictureBox* BanFR() { return banFR_; }
     PictureBox* OkiKoma() { return okiKoma_; }
@@ -100,6 +108,7 @@ class frmMain : public QMainWindow, public Frontend {
     int shownScale_ = 100;    // the display scale the widgets were sized for, in percent
     qreal shownRatio_ = 1;    // and the screen's device pixel ratio then
     EngineHost engine_{true}; // the search engine's worker: the computer at 強い and the hint
+    GameKeeper* keeper_ = nullptr;
 };
 
 } // namespace tv

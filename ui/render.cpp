@@ -199,6 +199,14 @@ void BoardRenderer::putSprite(QImage& dst, int dx, int dy, int sx, int row, int 
     blit(dst, dx, dy, KomaBmp, sx, pixelPos(row, h), w, h, Rop::And);
 }
 
+const QImage& BoardRenderer::revealedSheet() {
+    if (revealed_.isNull() || revealedFrom_ != KomaBmp.cacheKey()) {
+        revealed_ = KomaBmp.convertToFormat(QImage::Format_RGB32).rgbSwapped();
+        revealedFrom_ = KomaBmp.cacheKey();
+    }
+    return revealed_;
+}
+
 void BoardRenderer::drawHand(const Game& game) {
     const int xs = game.XSize, ys = game.YSize;
     fillBox(banBk_, 0, 0, 200, 300, paletteColour(8));
@@ -276,9 +284,16 @@ void BoardRenderer::drawBoard(const Game& game) {
                 fillBox(banBk_, (x - 1) * xs, (y - 1) * ys, xs - 1, ys - 1, paletteColour(4));
             if (Ringed(game, x, y)) drawRing(game, x, y);
             KomaCode code = game.BanKoma(x, y);
-            if (const KomaInfo* info = game.infoOf(code))
+            const KomaInfo* info = game.infoOf(code);
+            if (info != nullptr && revealComputer && sideOf(code) != 0) {
+                // The class's own picture, from the player's row, in the computer's colours.
+                const int sx = pixelPos(info->Refer, xs), dx = (x - 1) * xs, dy = (y - 1) * ys;
+                blit(banBk_, dx, dy, KomaBmp, sx, pixelPos(2, ys), xs, ys, Rop::Or);
+                blit(banBk_, dx, dy, revealedSheet(), sx, 0, xs, ys, Rop::And);
+            } else if (info != nullptr) {
                 putSprite(banBk_, (x - 1) * xs, (y - 1) * ys, pixelPos(info->Refer, xs), sideOf(code), sideOf(code) + 2,
                           xs, ys);
+            }
         }
     }
     outlineBox(banBk_, left(game.CurX), top(game.CurY), xs - 1, ys - 1, paletteColour(6));

@@ -40,6 +40,10 @@ class BoardRenderer {
     // The loaded sheets, for tests and tools.
     QImage KomaBmp, BanBmp, tnkBMP;
 
+    // Shows the computer's pieces with their classes, in the player's pictures recoloured
+    // red and blue swapped, as a look back at a finished game does; off in play.
+    bool revealComputer = false;
+
   private:
     void ensureSurfaces(const Game& game);
     void drawHand(const Game& game);
@@ -47,10 +51,14 @@ class BoardRenderer {
     void drawRing(const Game& game, int x, int y);
     void drawHint(const Game& game);
     void putSprite(QImage& dst, int dx, int dy, int sx, int row, int maskRow, int w, int h) const;
+    // The player's row of the piece sheet in the computer's colours (made when first needed).
+    const QImage& revealedSheet();
 
     QImage banBk_;
     QImage banFR_;
     QImage okiKoma_;
+    QImage revealed_;
+    qint64 revealedFrom_ = 0; // the cache key of the sheet revealed_ was made from
 };
 
 // Block transfers between surfaces with the classic raster operations. A source area

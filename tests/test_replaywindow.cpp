@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The replay window on a real game of the arena: its keys, buttons, slider and move list
+// step through the positions, and the board it shows as the player saw it is the game's
+// own picture at that move.
+#include "data/recordfile.h"
+#include "game/texts.h"
+#include "support/scriptedfrontend.h"
+#include "support/tempfolder.h"
+#include "tools/sim/selfplay.h"
+#include "ui/frmreplay.h"
+#include "ui/render.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+// A game of the arena with its record, and the match as it stood after every move.
+struct ArenaGame {
+    RecordFile file;
+    std::vector<Match> after; // after move k + 1
+};
+
+const ArenaGame& arenaGame() {
+    static const ArenaGame game = [] {
+        ArenaGame g;
+        testing::TempFolder folder("tv-replay-window");
+        sim::SelfPlayOptions o;
+        o.programDir = TV_PROGRAM_DIR;
+        o.definition = "guntou.inf";
+        o.seed = 3;
+        o.games = 1;
+        o.moveCap = 60;
+        o.records = folder.path().string();
+        o.afterMove = [&g](const Game& played) { g.after.push_back(played); };
+        sim::runSelfPlay(o);
+        g.file = readRecordFile(TV_PROGRAM_DIR, (folder.path() / "seed3-game0001.tvr").string());
+        return g;
+    }();
+    return game;
+}
+
+TEST(ReplayWindow, KeysButtonsSliderAndListStepThroughTheGame) {
+    const ArenaGame& arena = arenaGame();
+    ASSERT_EQ(arena.file.fault, RecordFault::None) << arena.file.message;
+    ScriptedFrontend boxes;
+    frmReplay window(arena.file.record, arena.file.definition, TV_PROGRAM_DIR, boxes, 100);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const std::size_t last = window.lastPosition();
+    ASSERT_EQ(last, arena.file.record.moves.size());
+    EXPECT_EQ(window.position(), last); // it opens on the end of the game
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::size_t expected;
+    };
+    const std::vector<Step> steps = {
+        {"Home", [&] { QTest::keyClick(&window, Qt::Key_Home); }, 0},
+        {"Left at the start", [&] { QTest::keyClick(&window, Qt::Key_Left); }, 0},
+        {"Right", [&] { QTest::keyClick(&window, Qt::Key_Right); }, 1},
+        {"Right again", [&] { QTest::keyClick(&window, Qt::Key_Right); }, 2},
+        {"Left", [&] { QTest::keyClick(&window, Qt::Key_Left); }, 1},
+        {"End", [&] { QTest::keyClick(&window, Qt::Key_End); }, last},
+        {"Right at the end", [&] { QTest::keyClick(&window, Qt::Key_Right); }, last},
+        {"the slider", [&] { window.slider()->setValue(7); }, 7},
+        {"the move list", [&] { window.moveList()->setCurrentRow(12); }, 12},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(window.position(), s.expected);
+        EXPECT_EQ(window.slider()->value(), static_cast<int>(s.expected));
+        EXPECT_EQ(window.moveList()->currentRow(), static_cast<int>(s.expected));
+    }
+    // Every move is listed in the log's words, numbered, after the start.
+    ASSERT_EQ(window.moveList()->count(), static_cast<int>(last + 1));
+    EXPECT_EQ(window.moveList()->item(0)->text(), QString::fromUtf8(text::ReplayStart));
+    EXPECT_TRUE(window.moveList()->item(1)->text().startsWith(QStringLiteral("1. ")));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// As the player saw it, the board is the game's own picture after that move (the player's
+// cursor aside); with all pieces shown it differs exactly on the computer's pieces.
+TEST(ReplayWindow, AsSeenIsTheGamesOwnPictureAndAllShownRevealsTheComputersPieces) {
+    const ArenaGame& arena = arenaGame();
+    ASSERT_EQ(arena.file.fault, RecordFault::None) << arena.file.message;
+    ScriptedFrontend boxes;
+    frmReplay window(arena.file.record, arena.file.definition, TV_PROGRAM_DIR, boxes, 100);
+    Game played;
+    played.programDir = TV_PROGRAM_DIR;
+    BoardRenderer renderer;
+    for (std::size_t k : {std::size_t{1}, std::size_t{2}, arena.after.size() / 2, arena.after.size()}) {
+        SCOPED_TRACE("after move " + std::to_string(k));
+        static_cast<Match&>(played) = arena.after[k - 1];
+        played.CurX = played.CurY = played.JoyX = played.JoyY = -1; // the player's cursor and stick
+        played.JoyInHand = false;
+        if (k == 1) renderer.loadPictures(played, boxes);
+        renderer.WriteBan(played);
+
+        window.goTo(k);
+        window.showAll(false);
+        EXPECT_EQ(window.boardPicture(), renderer.BanFR());
+        window.showAll(true);
+        const QImage& all = window.boardPicture();
+        ASSERT_EQ(all.size(), renderer.BanFR().size());
+        int computerCells = 0, differing = 0;
+        for (int y = 1; y <= played.MaxY; ++y)
+            for (int x = 1; x <= played.MaxX; ++x) {
+                const QRect cell((x - 1) * played.XSize, (y - 1) * played.YSize, played.XSize, played.YSize);
+                const bool differs = all.copy(cell) != renderer.BanFR().copy(cell);
+                const bool computer = played.BanKoma(x, y) != 0 && sideOf(played.BanKoma(x, y)) != 0;
+                computerCells += computer;
+                differing += differs;
+                EXPECT_TRUE(!differs || computer) << "cell " << x << "," << y;
+            }
+        EXPECT_GT(computerCells, 0);
+        EXPECT_GT(differing, computerCells / 2); // most classes look unlike the hidden picture
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+} // namespace
+} // namespace tv

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frmreplay.h"
+
+#include "appicon.h"
+#include "data/recordfile.h"
+#include "game/texts.h"
+#include "picturebox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tv {
+
+namespace {
+
+QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
+
+// The header's facts in a line: the sea, when, who moved first, against whom, the result.
+QString headline(const GameRecord& r) {
+    QString when = QString::fromStdString(r.header.started);
+    const QDateTime started = QDateTime::fromString(when, Qt::ISODate);
+    if (started.isValid()) when = started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const bool strong = r.header.computer.starts_with("engine");
+    QString result = QString::fromUtf8(text::ResultUnfinished);
+    if (r.header.result) {
+        const Ending& e = *r.header.result;
+        using W = Ending::Winner;
+        using R = Ending::Reason;
+        result = QString::fromUtf8(e.reason == R::Abandoned  ? text::ResultAbandoned
+                                   : e.winner == W::Player   ? text::ResultPlayerWins
+                                   : e.winner == W::Computer ? text::ResultComputerWins
+                                                             : text::ResultDraw);
+        const char* reason = e.reason == R::Landing         ? text::ReasonLanding
+                             : e.reason == R::NoMobilePiece ? text::ReasonNoMobilePiece
+                             : e.reason == R::DrawLine      ? text::ReasonDrawLine
+                             : e.reason == R::NoLegalMove   ? text::ReasonNoLegalMove
+                             : e.reason == R::Resigned      ? text::ReasonResigned
+                                                            : nullptr;
+        if (reason != nullptr && e.winner != W::Nobody)
+            result += QStringLiteral("（%1）").arg(QString::fromUtf8(reason));
+    }
+    return QStringLiteral("%1　%2　%3　%4　%5")
+        .arg(fromUtf8(r.header.setName), when,
+             QString::fromUtf8(r.header.first == Side::Player ? text::PlayerFirst : text::PlayerSecond),
+             QString::fromUtf8(strong ? text::OpponentStrong : text::OpponentStandard), result);
+}
+
+} // namespace
+
+frmReplay::frmReplay(GameRecord record, const KomaDefinition& definition, const std::string& programDir,
+                     Frontend& pictures, int scalePercent, QWidget* parent)
+    : QWidget(parent, Qt::Window), record_(std::move(record)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(applicationIcon());
+    setWindowTitle(QString::fromUtf8(text::ReplayTitle) + QStringLiteral(" - ") + fromUtf8(record_.header.setName));
+    positions_ = replayPositions(definition, record_.start, record_.header.first, record_.moves);
+    board_.adoptDefinition(definition);
+    board_.programDir = programDir;
+    renderer_.loadPictures(board_, pictures);
+    renderer_.revealComputer = true;
+
+    picture_ = new PictureBox(this);
+    const Layout& l = board_.layout;
+    picture_->place(QRect(0, 0, l.BanFRWidth, l.BanFRHeight), scalePercent);
+    picture_->setFixedSize(picture_->size());
+
+    auto button = [this](const char* caption, const QString& tip) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setToolTip(tip);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    QPushButton* first = button("|◀", QStringLiteral("Home"));
+    QPushButton* previous = button("◀", QStringLiteral("←"));
+    QPushButton* next = button("▶", QStringLiteral("→"));
+    QPushButton* last = button("▶|", QStringLiteral("End"));
+    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_->setRange(0, static_cast<int>(lastPosition()));
+    slider_->setFocusPolicy(Qt::NoFocus);
+    counter_ = new QLabel(this);
+    all_ = new QCheckBox(QString::fromUtf8(text::ReplayShowAll), this);
+    all_->setFocusPolicy(Qt::NoFocus);
+    all_->setChecked(true);
+    moves_ = new QListWidget(this);
+    moves_->setFocusPolicy(Qt::NoFocus);
+    moves_->setWordWrap(true);
+    for (std::size_t k = 0; k < positions_.size(); ++k) moves_->addItem(moveText(k));
+    auto* info = new QLabel(headline(record_), this);
+    info->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* steps = new QHBoxLayout;
+    for (QPushButton* b : {first, previous}) steps->addWidget(b);
+    steps->addWidget(slider_, 1);
+    for (QPushButton* b : {next, last}) steps->addWidget(b);
+    steps->addWidget(counter_);
+    auto* left = new QVBoxLayout;
+    left->addWidget(picture_);
+    left->addLayout(steps);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(all_);
+    right->addWidget(moves_, 1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left);
+    body->addLayout(right, 1);
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(info);
+    whole->addLayout(body, 1);
+
+    connect(first, &QPushButton::clicked, this, [this] { goTo(0); });
+    connect(previous, &QPushButton::clicked, this, [this] { goTo(position_ == 0 ? 0 : position_ - 1); });
+    connect(next, &QPushButton::clicked, this, [this] { goTo(std::min(position_ + 1, lastPosition())); });
+    connect(last, &QPushButton::clicked, this, [this] { goTo(lastPosition()); });
+    connect(slider_, &QSlider::valueChanged, this, [this](int v) { goTo(static_cast<std::size_t>(std::max(0, v))); });
+    connect(moves_, &QListWidget::currentRowChanged, this,
+            [this](int row) { goTo(static_cast<std::size_t>(std::max(0, row))); });
+    connect(all_, &QCheckBox::toggled, this, &frmReplay::showAll);
+    // The keys step whatever has the focus in the window.
+    auto key = [this](QKeySequence keys, auto step) {
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, step);
+    };
+    key(QKeySequence(Qt::Key_Home), [first] { first->click(); });
+    key(QKeySequence(Qt::Key_Left), [previous] { previous->click(); });
+    key(QKeySequence(Qt::Key_Right), [next] { next->click(); });
+    key(QKeySequence(Qt::Key_End), [last] { last->click(); });
+
+    position_ = lastPosition() + 1; // nothing shown yet
+    goTo(lastPosition());
+    resize(sizeHint().width() + moves_->sizeHintForColumn(0) / 2, sizeHint().height());
+}
+
+frmReplay* frmReplay::open(const std::string& path, const std::string& programDir, Frontend& boxes, int scalePercent,
+                           QWidget* parent) {
+    RecordFile file = readRecordFile(programDir, path);
+    if (file.fault != RecordFault::None) {
+        std::string reason = file.message;
+        if (file.fault == RecordFault::SetMissing || file.fault == RecordFault::SetChanged)
+            reason =
+                std::string(file.fault == RecordFault::SetMissing ? text::ReplaySetMissing : text::ReplaySetChanged) +
+                file.message;
+        boxes.MsgBox(std::string(text::ReplayCannotOpen) + text::CRLF + reason, MsgButtons::OK, AppTitle,
+                     MsgIcon::Exclamation);
+        return nullptr;
+    }
+    return new frmReplay(std::move(file.record), file.definition, programDir, boxes, scalePercent, parent);
+}
+
+QString frmReplay::moveText(std::size_t k) const {
+    if (k == 0) return QString::fromUtf8(text::ReplayStart);
+    const ReplayPosition& p = positions_[k];
+    QString words = fromUtf8(p.words).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    if (showsAll() && p.move && p.move->defender != 0) {
+        auto name = [this](KomaCode code) {
+            const KomaInfo* info = board_.infoOf(code);
+            return info != nullptr ? fromUtf8(info->Name) : QStringLiteral("?");
+        };
+        words += QStringLiteral("（%1%2%3）")
+                     .arg(name(p.move->mover), QString::fromUtf8(text::ReplayAgainst), name(p.move->defender));
+    }
+    return QStringLiteral("%1. %2").arg(k).arg(words);
+}
+
+bool frmReplay::showsAll() const { return all_ != nullptr && all_->isChecked(); }
+
+void frmReplay::showAll(bool all) {
+    if (all_->isChecked() != all) all_->setChecked(all); // comes back here through toggled
+    for (std::size_t k = 1; k < positions_.size(); ++k) moves_->item(static_cast<int>(k))->setText(moveText(k));
+    redraw();
+}
+
+void frmReplay::goTo(std::size_t k) {
+    k = std::min(k, lastPosition());
+    if (k == position_) return;
+    position_ = k;
+    const QSignalBlocker quietSlider(slider_), quietList(moves_);
+    slider_->setValue(static_cast<int>(k));
+    moves_->setCurrentRow(static_cast<int>(k));
+    moves_->scrollToItem(moves_->currentItem());
+    counter_->setText(
+        QStringLiteral("%1 / %2 %3").arg(k).arg(lastPosition()).arg(QString::fromUtf8(text::ReplayMoves)));
+    redraw();
+}
+
+void frmReplay::redraw() {
+    standAt(board_, record_.start, record_.moves, positions_, position_);
+    renderer_.revealComputer = showsAll();
+    renderer_.WriteBan(board_);
+    picture_->setImage(renderer_.BanFR());
+}
+
+} // namespace tv

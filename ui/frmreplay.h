@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The replay window: a kept game stepped through move by move on the game's own board
+// pictures, with its moves in the log's words beside it. The computer's pieces are shown
+// with their classes, or as the player saw them. It works on a copy of the record: the
+// game in progress never changes, and several replays may be open beside it.
+#pragma once
+
+#include "data/record.h"
+#include "game/frontend.h"
+#include "game/game.h"
+#include "game/replay.h"
+#include "render.h"
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSlider;
+
+namespace tv {
+
+class PictureBox;
+
+class frmReplay : public QWidget {
+  public:
+    // Shows `record`, played on `definition`, whose pictures are read from programDir (a
+    // picture that cannot be read is reported through `pictures`), magnified to
+    // `scalePercent` screen pixels to a picture pixel. It opens at the last position.
+    frmReplay(GameRecord record, const KomaDefinition& definition, const std::string& programDir, Frontend& pictures,
+              int scalePercent, QWidget* parent = nullptr);
+
+    // Reads and checks a record file and opens a window on it; on a fault a box names
+    // the file and the line, and no window opens (nullptr).
+    static frmReplay* open(const std::string& path, const std::string& programDir, Frontend& boxes, int scalePercent,
+                           QWidget* parent = nullptr);
+
+    // The position shown: 0 the start, k after k moves.
+    std::size_t position() const { return position_; }
+    std::size_t lastPosition() const { return positions_.size() - 1; }
+    void goTo(std::size_t k);
+    // All pieces with their classes (true), or as the player saw them.
+    void showAll(bool all);
+    bool showsAll() const;
+
+    const GameRecord& record() const { return record_; }
+    const std::vector<ReplayPosition>& positions() const { return positions_; }
+    // The board as shown, unmagnified.
+    const QImage& boardPicture() const { return renderer_.BanFR(); }
+    QSlider* slider() const { return slider_; }
+    QListWidget* moveList() const { return moves_; }
+
+  private:
+    void redraw();
+    QString moveText(std::size_t k) const;
+
+    GameRecord record_;
+    std::vector<ReplayPosition> positions_;
+    Game board_; // stood at the position shown, for the renderer
+    BoardRenderer renderer_;
+    std::size_t position_ = 0;
+    PictureBox* picture_ = nullptr;
+    QSlider* slider_ = nullptr;
+    QListWidget* moves_ = nullptr;
+    QCheckBox* all_ = nullptr;
+    QLabel* counter_ = nullptr;
+};
+
+} // namespace tv
