@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "replay.h"
 
+#include "battle.h"
 #include "frontend.h"
 #include "movement.h"
 #include "play.h"
@@ -49,15 +50,23 @@ std::vector<ReplayPosition> replayPositions(const KomaDefinition& definition, co
     positions.reserve(moves.size() + 1);
     positions.push_back({g.BanKoma, std::nullopt, {}, g.PlayerTurn});
     for (const MoveRecord& m : moves) {
-        const std::size_t before = g.txtMsg.size();
         const Side side = m.byPlayer ? Side::Player : Side::Computer;
         if (playMove(g, silent, side, {m.fromX, m.fromY, m.toX, m.toY})) break;
-        std::string words = g.txtMsg.substr(0, g.txtMsg.size() - before);
-        // The log closes each entry with a separator line; the words are the entry alone.
-        const std::string separator = std::string(text::LogSeparator) + text::CRLF;
-        if (words.ends_with(separator)) words.resize(words.size() - separator.size());
+        // The log's entry for the move, as the battle put it together (a move that ends the
+        // game clears the log for the next one, but not the entry's parts).
+        std::string words = g.AreaText + g.ActionText + text::CRLF + g.DetailText;
         if (words.ends_with(text::CRLF)) words.resize(words.size() - std::string_view(text::CRLF).size());
-        positions.push_back({g.BanKoma, g.History.empty() ? m : g.History.back(), std::move(words), g.PlayerTurn});
+        if (!g.PlacementMode) {
+            positions.push_back({g.BanKoma, m, std::move(words), g.PlayerTurn});
+            continue;
+        }
+        // The move ended the game, which has gone back to placement: its board is the last
+        // one with the move made.
+        Grid board = positions.back().board;
+        board(m.toX, m.toY) = survivorOf(g, m.defender, m.mover);
+        board(m.fromX, m.fromY) = 0;
+        positions.push_back({std::move(board), m, std::move(words), !positions.back().playerToMove});
+        break;
     }
     return positions;
 }

@@ -68,6 +68,8 @@ TEST(Replay, EveryPositionOfAnArenaRecordIsTheOneThatWasPlayed) {
             EXPECT_EQ(positions[0].board, r.start);
             EXPECT_FALSE(positions[0].move.has_value());
             EXPECT_EQ(positions[0].playerToMove, r.header.first == Side::Player);
+            // The move that ended a game has its words too, though the game cleared its log.
+            for (std::size_t k = 1; k < positions.size(); ++k) EXPECT_FALSE(positions[k].words.empty()) << k;
             for (std::size_t k = 1; k <= p.boards.size(); ++k) {
                 const ReplayPosition& at = positions[k];
                 ASSERT_TRUE(sameCells(at.board, p.boards[k - 1], r.header.maxX, r.header.maxY)) << "after move " << k;

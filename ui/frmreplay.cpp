@@ -64,6 +64,7 @@ frmReplay::frmReplay(GameRecord record, const KomaDefinition& definition, const 
     setWindowTitle(QString::fromUtf8(text::ReplayTitle) + QStringLiteral(" - ") + fromUtf8(record_.header.setName));
     positions_ = replayPositions(definition, record_.start, record_.header.first, record_.moves);
     board_.adoptDefinition(definition);
+    board_.layout = Layout::compute(board_.MaxX, board_.MaxY, board_.XSize, board_.YSize);
     board_.programDir = programDir;
     renderer_.loadPictures(board_, pictures);
     renderer_.revealComputer = true;
@@ -77,6 +78,8 @@ frmReplay::frmReplay(GameRecord record, const KomaDefinition& definition, const 
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setToolTip(tip);
         b->setFocusPolicy(Qt::NoFocus);
+        // Narrow, so that the slider between them has the room.
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("▶|")) * 2 + 8);
         return b;
     };
     QPushButton* first = button("|◀", QStringLiteral("Home"));
