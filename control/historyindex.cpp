@@ -297,10 +297,12 @@ int deleteHistoryGame(const std::string& path) {
     return 0;
 }
 
-int exportHistoryGame(const std::string& path, const std::string& target) {
+int exportHistoryGame(const std::string& path, const std::string& target, std::string* failedPath) {
     std::string bytes;
-    if (int err = readFile(path, RecordFileMaxBytes, bytes)) return err;
-    return replaceFileAtomically(target, bytes);
+    int err = readFile(path, RecordFileMaxBytes, bytes);
+    if (err != 0 && failedPath != nullptr) *failedPath = path;
+    if (err == 0 && (err = replaceFileAtomically(target, bytes)) != 0 && failedPath != nullptr) *failedPath = target;
+    return err;
 }
 
 Opponent opponentOf(const RecordHeader& header) {

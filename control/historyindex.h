@@ -74,8 +74,8 @@ int deleteHistoryGame(const std::string& path);
 
 // Copies a game's record to target, replaced whole and atomically (data/files.h): a
 // folder, a device or a read-only file is refused. Returns 0 or an errno value, of the
-// reading or of the writing.
-int exportHistoryGame(const std::string& path, const std::string& target);
+// reading or of the writing; failedPath (when given) is set to the file it is about.
+int exportHistoryGame(const std::string& path, const std::string& target, std::string* failedPath = nullptr);
 
 // Who played the computer's side: the opponent's phases (標準), or the search engine
 // (強い), which a record names "engine ...".

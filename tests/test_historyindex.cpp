@@ -275,10 +275,22 @@ TEST(HistoryIndex, AGameExportedIsACopyOfItsRecord) {
     EXPECT_EQ(exportHistoryGame(h.path(0), (out / "copy.tvr").string()), 0);
     EXPECT_EQ(slurp(out / "copy.tvr"), slurp(h.path(0)));
 
-    EXPECT_EQ(exportHistoryGame(h.path(0), out.string()), EISDIR);
-    EXPECT_EQ(exportHistoryGame(h.path(0), "/dev/null"), EINVAL);
-    EXPECT_EQ(exportHistoryGame(h.tmp.file("none.tvr"), (out / "none.tvr").string()), ENOENT);
-    EXPECT_EQ(exportHistoryGame(h.path(0), (out / "no-such-folder" / "x.tvr").string()), ENOENT);
+    // Each refusal names the file it is about.
+    const struct {
+        std::string from, to;
+        int error;
+        std::string failed;
+    } refusals[] = {
+        {h.path(0), out.string(), EISDIR, out.string()},
+        {h.path(0), "/dev/null", EINVAL, "/dev/null"},
+        {h.tmp.file("none.tvr"), (out / "none.tvr").string(), ENOENT, h.tmp.file("none.tvr")},
+        {h.path(0), (out / "no-such-folder" / "x.tvr").string(), ENOENT, (out / "no-such-folder" / "x.tvr").string()},
+    };
+    for (const auto& r : refusals) {
+        std::string failed;
+        EXPECT_EQ(exportHistoryGame(r.from, r.to, &failed), r.error) << r.to;
+        EXPECT_EQ(failed, r.failed);
+    }
     EXPECT_FALSE(fs::exists(out / "none.tvr"));
 }
 
