@@ -7,12 +7,10 @@
 #include "data/recordfile.h"
 #include "game/texts.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,29 +203,8 @@ void GameKeeper::abandon(GameRecord record) {
 }
 
 HistoryListing GameKeeper::listHistory() const {
-    HistoryListing listing;
-    if (folder_.empty()) return listing;
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(historyFolder().c_str())) {
-        while (const dirent* e = ::readdir(dir)) {
-            // Dot files are hidden or being written; saves set aside were said when they were.
-            const std::string_view name = e->d_name;
-            if (!name.starts_with('.') && !name.ends_with(".unreadable")) names.emplace_back(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        const std::string path = AppFile(historyFolder(), name);
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-        RecordFile file = readRecordFile({}, path, false);
-        if (file.fault != RecordFault::None)
-            listing.skipped.push_back(file.message);
-        else
-            listing.games.push_back({path, std::move(file.record.header), file.record.moves.size()});
-    }
-    return listing;
+    if (folder_.empty()) return {};
+    return openHistory(historyFolder());
 }
 
 std::string GameKeeper::newestRecord() const {
@@ -251,12 +228,8 @@ LookBack GameKeeper::lookBack(const Game& game) const {
 
 std::vector<HistoryEntry> GameKeeper::history(Frontend& frontend) const {
     HistoryListing listing = listHistory();
-    if (!listing.skipped.empty()) {
-        std::string message = std::string(text::HistorySkipped) + text::CRLF + listing.skipped.front();
-        if (listing.skipped.size() > 1)
-            message += std::string(text::CRLF) + text::HistorySkippedMore + std::to_string(listing.skipped.size() - 1);
-        frontend.MsgBox(message, MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
-    }
+    if (!listing.skipped.empty())
+        frontend.MsgBox(skippedWarning(listing.skipped), MsgButtons::OK, AppTitle, MsgIcon::Exclamation);
     return std::move(listing.games);
 }
 

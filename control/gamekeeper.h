@@ -9,6 +9,7 @@
 #pragma once
 
 #include "control/backgroundwriter.h"
+#include "control/historyindex.h"
 #include "data/record.h"
 #include "game/frontend.h"
 #include "game/game.h"
@@ -24,18 +25,6 @@ namespace tv {
 // The per-user data folder: $XDG_DATA_HOME/taravelle when that is an absolute path, else
 // ~/.local/share/taravelle; empty when neither can be told.
 std::string userDataFolder(const std::string& dataHome, const std::string& home);
-
-// A finished game in the history.
-struct HistoryEntry {
-    std::string path;
-    RecordHeader header;
-    std::size_t moves = 0;
-};
-
-struct HistoryListing {
-    std::vector<HistoryEntry> games;  // by file name, that is by start time
-    std::vector<std::string> skipped; // why each file that is not a record was left out
-};
 
 // The game 対局を振り返る shows: one in memory with its definition, or a record file.
 struct LookBack {
@@ -62,8 +51,9 @@ class GameKeeper {
     // useSet loads another set (by its file name) and says whether it could.
     void offerResume(Game& game, Frontend& frontend, const std::function<bool(const std::string&)>& useSet);
 
-    // The finished games in the history folder. A file there that is not a readable
-    // record is left out; history(frontend) says so in one box, however many there are.
+    // The finished games in the history folder, by way of its index (control/historyindex.h).
+    // A file there that is not a readable record is left out; history(frontend) says so in
+    // one box, however many there are.
     HistoryListing listHistory() const;
     std::vector<HistoryEntry> history(Frontend& frontend) const;
     // The game to look back on: the one in progress, else the last that ended in this run,
