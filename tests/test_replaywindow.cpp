@@ -2,11 +2,16 @@
 // The replay window on a real game of the arena: its keys, buttons, slider and move list
 // step through the positions, and the board it shows as the player saw it is the game's
 // own picture at that move.
+#include "control/gamestart.h"
+#include "control/startup.h"
 #include "data/recordfile.h"
+#include "game/placement.h"
+#include "game/play.h"
 #include "game/texts.h"
 #include "support/scriptedfrontend.h"
 #include "support/tempfolder.h"
 #include "tools/sim/selfplay.h"
+#include "ui/frmmain.h"
 #include "ui/frmreplay.h"
 #include "ui/render.h"
 
@@ -124,6 +129,39 @@ TEST(ReplayWindow, AsSeenIsTheGamesOwnPictureAndAllShownRevealsTheComputersPiece
         EXPECT_GT(differing, computerCells / 2); // most classes look unlike the hidden picture
     }
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// 対局を振り返る in the main window opens a replay of the game in progress, which stays
+// as it was whatever the replay shows.
+TEST(ReplayWindow, TheGameInProgressIsLookedBackOnWithoutBeingTouched) {
+    testing::TempFolder folder("tv-replay-main");
+    Game game;
+    frmMain window(game);
+    GameKeeper keeper(folder.file("data"));
+    window.setKeeper(&keeper);
+    StartupOptions options{TV_PROGRAM_DIR, "taravelle", folder.file("t.INI"), 5};
+    options.keeper = &keeper;
+    ASSERT_TRUE(Form_Load(game, window, options));
+    window.applyLayout();
+    EXPECT_FALSE(game.menus.clickable(MenuId::Conn, ConnEntry::LookBack)); // nothing to look back on yet
+    RandomPlacement(game, window);
+    StartGame(game, window, true);
+    EXPECT_TRUE(game.menus.clickable(MenuId::Conn, ConnEntry::LookBack));
+    const std::vector<LegalMove> moves = LegalMoves(game, Side::Player);
+    ASSERT_FALSE(moves.empty());
+    ASSERT_EQ(playMove(game, window, Side::Player, moves.front()), std::nullopt);
+    const Grid board = game.BanKoma;
+    const std::vector<MoveRecord> record = game.History;
+
+    frmReplay* replay = window.lookBack();
+    ASSERT_NE(replay, nullptr);
+    EXPECT_EQ(replay->lastPosition(), record.size());
+    replay->goTo(0);
+    replay->showAll(true);
+    EXPECT_TRUE(game.BanKoma == board);
+    EXPECT_EQ(game.History, record);
+    EXPECT_FALSE(game.PlacementMode);
+    replay->close();
 }
 
 } // namespace

@@ -373,10 +373,30 @@ frmReplay* frmMain::openRecord(const std::string& path) {
     return replay;
 }
 
+frmHistory* frmMain::gameRecords() {
+    if (keeper_ == nullptr) return nullptr;
+    keeper_->flush(); // a game that has just ended is listed
+    if (history_ == nullptr) {
+        history_ = new frmHistory(*keeper_, this);
+        connect(history_, &frmHistory::replayRequested, this,
+                [this](const QString& path) { openRecord(path.toStdString()); });
+    } else {
+        history_->reload();
+    }
+    history_->show();
+    history_->raise();
+    history_->activateWindow();
+    return history_;
+}
+
 void frmMain::menuClicked(MenuId array, int index) {
     // Looking back opens windows of its own; the game is not touched.
-    if (array == MenuId::Conn && index == ConnEntry::LookBack) {
-        if (game_.menus.clickable(array, index)) lookBack();
+    if (array == MenuId::Conn && (index == ConnEntry::LookBack || index == ConnEntry::GameRecords)) {
+        if (!game_.menus.clickable(array, index)) return;
+        if (index == ConnEntry::LookBack)
+            lookBack();
+        else
+            gameRecords();
         return;
     }
     menuClick(game_, *this, array, index);

@@ -7,6 +7,7 @@
 #include "control/enginehost.h"
 #include "control/gamekeeper.h"
 #include "frmhelp.h"
+#include "frmhistory.h"
 #include "frmreplay.h"
 #include "frmwl.h"
 #include "game/frontend.h"
@@ -62,6 +63,8 @@ class frmMain : public QMainWindow, public Frontend {
     // Opens a replay window: on the game to look back on, or on a record file.
     frmReplay* lookBack();
     frmReplay* openRecord(const std::string& path);
+    // Opens (or brings forward) the list of kept games.
+    frmHistory* gameRecords();
 
     BoardRenderer& renderer() { return renderer_; }
     PictureBox* BanFR() { return banFR_; }
@@ -109,6 +112,7 @@ class frmMain : public QMainWindow, public Frontend {
     qreal shownRatio_ = 1;    // and the screen's device pixel ratio then
     EngineHost engine_{true}; // the search engine's worker: the computer at 強い and the hint
     GameKeeper* keeper_ = nullptr;
+    frmHistory* history_ = nullptr; // created when first asked for, then kept
 };
 
 } // namespace tv
