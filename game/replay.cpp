@@ -48,16 +48,32 @@ std::vector<ReplayPosition> replayPositions(const KomaDefinition& definition, co
     std::vector<ReplayPosition> positions;
     positions.reserve(moves.size() + 1);
     positions.push_back({g.BanKoma, std::nullopt, {}, g.PlayerTurn});
+    // A move that ends the game sets up the next one at once, board and log cleared: the
+    // position it left is the one the game stood in when it told of its ending.
+    struct Told {
+        Grid board;
+        std::string log;
+    };
+    std::optional<Told> ended;
+    g.onMatchEvent = [&ended](Game& game, MatchEvent event, const Ending&) {
+        if (event == MatchEvent::Ended && !ended) ended = Told{game.BanKoma, game.txtMsg};
+    };
     for (const MoveRecord& m : moves) {
         const std::size_t before = g.txtMsg.size();
         const Side side = m.byPlayer ? Side::Player : Side::Computer;
         if (playMove(g, silent, side, {m.fromX, m.fromY, m.toX, m.toY})) break;
-        std::string words = g.txtMsg.substr(0, g.txtMsg.size() - before);
+        const std::string& log = ended ? ended->log : g.txtMsg;
+        std::string words = log.substr(0, log.size() - before);
         // The log closes each entry with a separator line; the words are the entry alone.
         const std::string separator = std::string(text::LogSeparator) + text::CRLF;
         if (words.ends_with(separator)) words.resize(words.size() - separator.size());
         if (words.ends_with(text::CRLF)) words.resize(words.size() - std::string_view(text::CRLF).size());
-        positions.push_back({g.BanKoma, g.History.empty() ? m : g.History.back(), std::move(words), g.PlayerTurn});
+        if (ended) {
+            // Nothing comes after the end; were it to go on, the other side would move.
+            positions.push_back({ended->board, m, std::move(words), !m.byPlayer});
+            break;
+        }
+        positions.push_back({g.BanKoma, g.History.back(), std::move(words), g.PlayerTurn});
     }
     return positions;
 }
