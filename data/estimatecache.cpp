@@ -41,7 +41,11 @@ template <class Number> std::optional<Number> numberOf(std::optional<std::string
 
 } // namespace
 
-std::string estimateCachePath(const std::string& recordPath) { return recordPath + ".estimate"; }
+std::string estimateCachePath(const std::string& recordPath) {
+    const std::size_t slash = recordPath.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    return recordPath.substr(0, name) + "." + recordPath.substr(name) + ".estimate";
+}
 
 std::string writeEstimates(const EstimateKey& key, const std::vector<double>& estimates) {
     std::string text(FirstLine);

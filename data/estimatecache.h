@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The engine's estimates of a kept game, kept beside its record as <record>.estimate, so
-// that a review asked for again need not search every position again.
+// The engine's estimates of a kept game, kept beside its record as .<record>.estimate, so
+// that a review asked for again need not search every position again. A dot file: the
+// history lists every other file of its folder as a record.
 //
 // The file is text, one fact a line:
 //
@@ -34,7 +35,8 @@ struct EstimateKey {
     bool operator==(const EstimateKey&) const = default;
 };
 
-// The cache of the record at path: the path with ".estimate" after it.
+// The cache of the record at path: in its folder, its name between "." and ".estimate"
+// (history/20261213-203005.tvr: history/.20261213-203005.tvr.estimate).
 std::string estimateCachePath(const std::string& recordPath);
 
 // The cache's text.

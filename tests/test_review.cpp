@@ -4,6 +4,7 @@
 // the player has not met change nothing; the cache beside the record is used only for the
 // same bytes, budget and seed, and a broken one is written anew; a stop ends a review at
 // once; the turning points are the largest falls; the hint is the move the estimate follows.
+#include "control/gamekeeper.h"
 #include "control/recordreview.h"
 #include "data/estimatecache.h"
 #include "engine/evaluation.h"
@@ -271,6 +272,22 @@ TEST(ReviewCache, ABrokenCacheIsIgnoredAndWrittenAnew) {
         EXPECT_EQ(r.estimates, fresh.estimates);
         EXPECT_EQ(c.cache(), good);
     }
+}
+
+// The cache is a dot file in the record's folder, which the history does not list.
+TEST(ReviewCache, TheHistoryListsTheRecordAlone) {
+    EXPECT_EQ(estimateCachePath("/a/b/20261213-203005.tvr"), "/a/b/.20261213-203005.tvr.estimate");
+    EXPECT_EQ(estimateCachePath("x.tvr"), ".x.tvr.estimate");
+    testing::TempFolder keeperFolder("tv-review-history");
+    const std::filesystem::path history = keeperFolder.path() / "history";
+    std::filesystem::create_directory(history);
+    const std::string path = playInto(history, "easy2.ini", 9, sim::PlayerPolicy::Random, 12);
+    ASSERT_TRUE(reviewRecordFile(TV_PROGRAM_DIR, path, {.playouts = 20}).complete);
+    ASSERT_TRUE(std::filesystem::exists(estimateCachePath(path)));
+    const HistoryListing listing = GameKeeper(keeperFolder.path().string()).listHistory();
+    EXPECT_TRUE(listing.skipped.empty()) << listing.skipped.front();
+    ASSERT_EQ(listing.games.size(), 1u);
+    EXPECT_EQ(listing.games[0].path, path);
 }
 
 TEST(ReviewCache, ValuesReadBackExactly) {

@@ -29,7 +29,7 @@ first=$("$review" --playouts 20 --seed 2 "$record")
   fail "unexpected head: $first"
 [[ $(estimates "$first" | grep -cE '^(0\.[0-9]{3}|1\.000)$') -eq 11 ]] || fail "not 11 estimates: $first"
 [[ $first == *'"turningPoints":['*'"fromCache":false,"millisPerPosition":'* ]] || fail "unexpected tail: $first"
-[[ -f $record.estimate ]] || fail "no cache beside the record"
+[[ -f $dir/.seed3-game0001.tvr.estimate ]] || fail "no cache beside the record"
 
 again=$("$review" --playouts 20 --seed 2 "$record")
 [[ $again == *'"fromCache":true'* ]] || fail "the cache was not used: $again"

@@ -9,7 +9,7 @@
 // DIR is the program's folder, where the record's set is read from (default: the folder
 // of this executable). N playouts a position (0, the default, is the engine's default
 // strength) and the seed make the estimates: the same ones give the same figures. They
-// are kept beside the record as RECORD.estimate and read from there when the record, the
+// are kept beside the record as .RECORD.estimate and read from there when the record, the
 // playouts and the seed are the same; --no-cache neither reads nor writes that file. A
 // record that cannot be read, or whose moves do not replay, is refused on standard error
 // with the file and the line at fault, and the exit status is 1; wrong arguments exit 2.
