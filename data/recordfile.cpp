@@ -20,6 +20,7 @@ RecordFile readRecordFile(const std::string& programDir, const std::string& path
         file.error = err;
         return refuse(RecordFault::Unreadable, fileErrorFromErrno(err, path).description);
     }
+    file.sha256 = sha256Hex(bytes);
     if (std::optional<RecordError> e = parseRecord(bytes, file.record)) return refuse(RecordFault::Malformed, at(*e));
     if (!replay) return file;
 

@@ -28,6 +28,7 @@ struct RecordFile {
     GameRecord record;         // as far as it could be read
     KomaDefinition definition; // the set the record names, once loaded
     std::string setPath;       // where that set was looked for
+    std::string sha256;        // the SHA-256 of the file's bytes, once read
     RecordFault fault = RecordFault::None;
     int error = 0;       // the errno value of an unreadable file
     std::string message; // on a fault: the file, the line, the reason

@@ -212,20 +212,71 @@ std::size_t finalChoice(const Tally& tally) {
     return chosen;
 }
 
-} // namespace
+// The time since the search began.
+class Stopwatch {
+  public:
+    double micros() const { return std::chrono::duration<double, std::micro>(Clock::now() - started_).count(); }
 
-Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed, const std::atomic<bool>* stop) {
+  private:
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point started = Clock::now();
-    auto elapsedMicros = [&] { return std::chrono::duration<double, std::micro>(Clock::now() - started).count(); };
+    Clock::time_point started_ = Clock::now();
+};
 
+// Calls one() once a playout until the budget's playouts are done, `stop` is set or the
+// wall cap has passed; returns how many ran.
+template <class OnePlayout>
+int spend(const Budget& budget, const std::atomic<bool>* stop, const Stopwatch& watch, OnePlayout&& one) {
+    const int playouts = budget.playouts > 0 ? budget.playouts : DefaultPlayouts;
+    static_assert(DefaultPlayouts > 0);
+    int done = 0;
+    for (; done < playouts; ++done) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) break;
+        if (budget.wallMillis > 0 && done % ClockEvery == 0 && watch.micros() > budget.wallMillis * 1000.0) break;
+        one(done);
+    }
+    return done;
+}
+
+// Everything a playout needs beside the view's rules, knowledge and root, made once a search.
+struct Machinery {
+    Machinery(const Rules& rules, const Knowledge& knowledge, const Root& root, std::uint64_t seed)
+        : measures(rules), policy(measures), evaluation(measures), rng(seed ^ SeedSalt),
+          worlds(knowledge, rules, root, rng), playout(rules, policy, evaluation, rng) {}
+
+    const Measures measures;
+    const Policy policy;
+    Evaluation evaluation;
+    Rng rng;
+    Worlds worlds;
+    Playout playout;
+};
+
+// What a search of the view starts from: the rules, what the side knows of the hidden
+// pieces, the root. Nothing but the rules when the view does not fit them.
+struct Start {
+    explicit Start(const View& view)
+        : rules(view), fits(view.board.size() == static_cast<std::size_t>(rules.cells()) && rules.cells() > 0),
+          knowledge(fits ? infer(view, rules) : Knowledge{}), root(fits ? rootOf(view, rules) : Root{}) {}
+
+    const Rules rules;
+    const bool fits;
+    const Knowledge knowledge;
+    const Root root;
+};
+
+// The search for view.side. With valueForced a side with a single move spends the
+// playouts on it too, so that its value is known; the move chosen is the same either way.
+Decision search(const View& view, const Budget& budget, std::uint64_t seed, const std::atomic<bool>* stop,
+                bool valueForced) {
+    const Stopwatch watch;
     Decision decision;
-    const Rules rules(view);
-    if (view.board.size() != static_cast<std::size_t>(rules.cells()) || rules.cells() == 0) return decision;
-    const Knowledge knowledge = infer(view, rules);
-    const Root root = rootOf(view, rules);
+    const Start start(view);
+    if (!start.fits) return decision;
+    const Rules& rules = start.rules;
+    const Root& root = start.root;
     if (root.moves.empty()) {
-        decision.micros = elapsedMicros();
+        decision.value = 0; // a side that cannot move loses
+        decision.micros = watch.micros();
         return decision;
     }
     auto toLegal = [&](const CellMove& m) {
@@ -235,48 +286,71 @@ Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed, 
     decision.move = toLegal(root.moves.front());
     if (const CellMove* win = instantWin(root, rules)) {
         decision.move = toLegal(*win);
-        decision.micros = elapsedMicros();
+        decision.value = 1;
+        decision.micros = watch.micros();
         return decision;
     }
-    if (root.moves.size() == 1) {
-        decision.micros = elapsedMicros();
+    if (root.moves.size() == 1 && !valueForced) {
+        decision.micros = watch.micros();
         return decision;
     }
 
-    const Measures measures(rules);
-    const Policy policy(measures);
-    Evaluation evaluation(measures);
-    Rng rng(seed ^ SeedSalt);
-    Worlds worlds(knowledge, rules, root, rng);
-    Playout playout(rules, policy, evaluation, rng);
-    const int playouts = budget.playouts > 0 ? budget.playouts : DefaultPlayouts;
-    static_assert(DefaultPlayouts > 0);
-    const std::vector<CellMove> moves = candidates(root, knowledge, measures, policy, worlds, rng, playouts);
+    Machinery on(rules, start.knowledge, root, seed);
+    const std::vector<CellMove> moves =
+        root.moves.size() == 1 ? root.moves
+                               : candidates(root, start.knowledge, on.measures, on.policy, on.worlds, on.rng,
+                                            budget.playouts > 0 ? budget.playouts : DefaultPlayouts);
 
     Tally tally(moves.size());
     std::vector<Cell> board(root.board.size());
-    int done = 0;
-    for (; done < playouts; ++done) {
-        if (stop != nullptr && stop->load(std::memory_order_relaxed)) break;
-        if (budget.wallMillis > 0 && done % ClockEvery == 0 && elapsedMicros() > budget.wallMillis * 1000.0) break;
-        board = worlds.deal();
-        const std::size_t pick = ucbPick(tally, done, rng);
+    const int done = spend(budget, stop, watch, [&](int done) {
+        board = on.worlds.deal();
+        const std::size_t pick = ucbPick(tally, done, on.rng);
         const Verdict v = rules.play(board.data(), moves[pick][0], moves[pick][1]);
         const double result =
-            v != Verdict::None ? scoreOf(v, root.side) : playout.run(board, other(root.side), root.side);
+            v != Verdict::None ? scoreOf(v, root.side) : on.playout.run(board, other(root.side), root.side);
         assert(result >= 0.0 && result <= 1.0); // a chance of winning
         tally.total[pick] += result;
         tally.visits[pick] += 1;
-    }
+    });
 
     assert(std::accumulate(tally.visits.begin(), tally.visits.end(), 0) == done); // one visit a playout
-    const CellMove& chosen = moves[finalChoice(tally)];
+    const std::size_t chosen = finalChoice(tally);
     // The move played is one of the side's legal moves.
-    assert(std::find(root.moves.begin(), root.moves.end(), chosen) != root.moves.end());
-    decision.move = toLegal(chosen);
+    assert(std::find(root.moves.begin(), root.moves.end(), moves[chosen]) != root.moves.end());
+    decision.move = toLegal(moves[chosen]);
+    if (tally.visits[chosen] > 0) decision.value = tally.total[chosen] / tally.visits[chosen];
     decision.playouts = done;
-    decision.micros = elapsedMicros();
+    decision.micros = watch.micros();
     return decision;
+}
+
+} // namespace
+
+Decision chooseMove(const View& view, const Budget& budget, std::uint64_t seed, const std::atomic<bool>* stop) {
+    return search(view, budget, seed, stop, false);
+}
+
+Estimate estimate(const View& view, Side toMove, const Budget& budget, std::uint64_t seed,
+                  const std::atomic<bool>* stop) {
+    if (toMove == view.side) {
+        const Decision d = search(view, budget, seed, stop, true);
+        return {d.value, d.playouts, d.micros};
+    }
+    const Stopwatch watch;
+    Estimate e;
+    const Start start(view);
+    if (!start.fits) return e;
+    Machinery on(start.rules, start.knowledge, start.root, seed);
+    std::vector<Cell> board(start.root.board.size());
+    double total = 0;
+    e.playouts = spend(budget, stop, watch, [&](int) {
+        board = on.worlds.deal();
+        total += on.playout.run(board, toMove, view.side);
+    });
+    if (e.playouts > 0) e.value = total / e.playouts;
+    e.micros = watch.micros();
+    return e;
 }
 
 } // namespace tv::engine

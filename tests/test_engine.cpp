@@ -235,6 +235,42 @@ TEST(EngineSearch, FindsNoMoveOnlyWhenThereIsNone) {
     EXPECT_TRUE(engine::chooseMove(engine::viewOf(g, Side::Player), engine::Budget{50, 0}, 1).found);
 }
 
+// The value of a search is the estimate for the side to move; a landing at once is worth
+// 1, no move 0, a single move the estimate of its own playouts; with the other side to
+// move the playouts give it the first move.
+TEST(EngineSearch, TheValueIsTheEstimateOfTheSideToMove) {
+    const engine::Budget budget{200, 0};
+    Game landing = started("......./...T.../......./......./.c...../......./....D../...t.../.......");
+    const engine::View seen = engine::viewOf(landing, Side::Player);
+    EXPECT_EQ(engine::chooseMove(seen, budget, 5).value, 1.0);
+    EXPECT_EQ(engine::estimate(seen, Side::Player, budget, 5).value, 1.0);
+    // The computer first: the hidden ship before the player's homeland may be a transport.
+    const engine::Estimate first = engine::estimate(seen, Side::Computer, budget, 5);
+    EXPECT_EQ(first.playouts, budget.playouts);
+    EXPECT_LT(first.value, 1.0);
+    EXPECT_EQ(engine::estimate(seen, Side::Computer, budget, 5).value, first.value);
+
+    Game stuck = started("......./...m.../......./......./......./......./....D../......./.......");
+    EXPECT_EQ(engine::chooseMove(engine::viewOf(stuck, Side::Computer), budget, 1).value, 0.0);
+
+    Game single = started(".c...../......./......./......./......./......./......./......./TM.....");
+    const engine::Decision only = engine::chooseMove(engine::viewOf(single, Side::Player), budget, 1);
+    ASSERT_TRUE(only.found);
+    EXPECT_EQ(only.playouts, 0);
+    const engine::Estimate forced = engine::estimate(engine::viewOf(single, Side::Player), Side::Player, budget, 1);
+    EXPECT_EQ(forced.playouts, budget.playouts);
+    EXPECT_GE(forced.value, 0.0);
+    EXPECT_LE(forced.value, 1.0);
+
+    Game open = started("......./.....C./m....../......./...d.../......./.D...../......./.......");
+    const engine::Decision chosen = engine::chooseMove(engine::viewOf(open, Side::Player), budget, 2);
+    const engine::Estimate valued = engine::estimate(engine::viewOf(open, Side::Player), Side::Player, budget, 2);
+    EXPECT_EQ(chosen.playouts, budget.playouts);
+    EXPECT_EQ(valued.playouts, chosen.playouts);
+    EXPECT_EQ(valued.value, chosen.value);
+    EXPECT_NE(chosen.value, 0.5); // a mean of playouts, not the value of nothing known
+}
+
 // Random games on each shipped set: at every tenth move, for both sides, the hidden
 // pieces' sets hold their true classes, every sampled world keeps to the sets and the
 // starting counts (the dead included), and the engine's move is one the game allows.

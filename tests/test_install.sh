@@ -20,8 +20,8 @@ fail() {
 }
 for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
   share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/$id.png \
-  share/man/man6/{taravelle,taravelle-cli,taravelle-sim}.6 \
-  "$games_dir"/{taravelle,taravelle-cli,taravelle-sim} \
+  share/man/man6/{taravelle,taravelle-cli,taravelle-sim,taravelle-review}.6 \
+  "$games_dir"/{taravelle,taravelle-cli,taravelle-sim,taravelle-review} \
   "$data_dir"/{easy2.ini,easy2_koma.bmp,naikai.inf,guntou.inf,installed-copy}; do
   [[ -f $prefix/$f ]] || fail "$f is not installed"
 done

@@ -3,6 +3,7 @@
 // after that move, as it was played, with the log's own words for the move.
 #include "data/komadef.h"
 #include "data/recordfile.h"
+#include "game/gameend.h"
 #include "game/replay.h"
 #include "game/texts.h"
 #include "support/tempfolder.h"
@@ -84,17 +85,24 @@ TEST(Replay, EveryPositionOfAnArenaRecordIsTheOneThatWasPlayed) {
     }
 }
 
-// A game stood at a position has that position's board and record, and marks the move.
-TEST(Replay, AGameStandsAtAnyPosition) {
-    testing::TempFolder folder("tv-replay-stand");
+// The record of the first game of a self-play run of the seed on the standard set, read
+// back.
+RecordFile firstGameOf(std::uint32_t seed, int moveCap) {
+    testing::TempFolder folder("tv-replay-game");
     sim::SelfPlayOptions o;
     o.programDir = TV_PROGRAM_DIR;
-    o.seed = 9;
+    o.seed = seed;
     o.games = 1;
-    o.moveCap = 40;
+    o.moveCap = moveCap;
     o.records = folder.path().string();
     sim::runSelfPlay(o);
-    const RecordFile file = readRecordFile(TV_PROGRAM_DIR, (folder.path() / "seed9-game0001.tvr").string());
+    const std::string name = "seed" + std::to_string(seed) + "-game0001.tvr";
+    return readRecordFile(TV_PROGRAM_DIR, (folder.path() / name).string());
+}
+
+// A game stood at a position has that position's board and record, and marks the move.
+TEST(Replay, AGameStandsAtAnyPosition) {
+    const RecordFile file = firstGameOf(9, 40);
     ASSERT_EQ(file.fault, RecordFault::None) << file.message;
     const GameRecord& r = file.record;
     const std::vector<ReplayPosition> positions = replayPositions(file.definition, r.start, r.header.first, r.moves);
@@ -111,6 +119,36 @@ TEST(Replay, AGameStandsAtAnyPosition) {
         EXPECT_EQ(g.SelY, k == 0 ? 0 : r.moves[k - 1].fromY);
         EXPECT_FALSE(g.Selecting);
     }
+}
+
+// The move that ends a game is followed at once by the next game's placement; the last
+// position is still the board that move left, with its words, and the rules find there
+// the ending the record names.
+TEST(Replay, TheLastPositionOfAGameAMoveEndedIsTheBoardItLeft) {
+    const RecordFile file = firstGameOf(7, 400);
+    ASSERT_EQ(file.fault, RecordFault::None) << file.message;
+    const GameRecord& r = file.record;
+    ASSERT_TRUE(r.header.result.has_value());
+    ASSERT_EQ(r.header.result->reason, Ending::Reason::Landing); // the game this seed plays
+    const std::vector<ReplayPosition> positions = replayPositions(file.definition, r.start, r.header.first, r.moves);
+    ASSERT_EQ(positions.size(), r.moves.size() + 1);
+    const MoveRecord& last = r.moves.back();
+    const Grid &before = positions[positions.size() - 2].board, &after = positions.back().board;
+    for (int y = 1; y <= r.header.maxY; ++y)
+        for (int x = 1; x <= r.header.maxX; ++x) {
+            if (x == last.toX && y == last.toY)
+                EXPECT_EQ(after(x, y), last.mover);
+            else if (x == last.fromX && y == last.fromY)
+                EXPECT_EQ(after(x, y), 0);
+            else
+                EXPECT_EQ(after(x, y), before(x, y)) << x << "," << y;
+        }
+    EXPECT_FALSE(positions.back().words.empty());
+    EXPECT_EQ(positions.back().playerToMove, !last.byPlayer);
+    Game g;
+    g.adoptDefinition(file.definition);
+    standAt(g, r.start, r.moves, positions, positions.size() - 1);
+    EXPECT_EQ(endingAfterMoveTo(g, last.toX, last.toY), r.header.result);
 }
 
 } // namespace

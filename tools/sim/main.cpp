@@ -17,6 +17,7 @@
 // breaks (its consistency is checked after every move).
 #include "control/startup.h"
 #include "selfplay.h"
+#include "tools/jsontext.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -25,6 +26,8 @@
 #include <string>
 
 namespace {
+
+using tv::tools::jsonText;
 
 int usage() {
     std::fprintf(stderr,
@@ -53,24 +56,6 @@ std::string oneLine(std::string s) {
     for (char& c : s)
         if (c == '\r' || c == '\n') c = ' ';
     return s;
-}
-
-// A text as the inside of a JSON string.
-std::string jsonText(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
 }
 
 double average(const std::vector<double>& v) {
