@@ -227,6 +227,16 @@ inline constexpr const char* ReplayNothing = "振り返る対局がありませ�
 inline constexpr const char* ReplaySetMissing = "対局のこま定義ファイルが見つかりません：";
 inline constexpr const char* ReplaySetChanged = "対局のこま定義ファイルが変わっています：";
 inline constexpr const char* RecordFilesFilter = "対局の記録 (*.tvr)";
+inline constexpr const char* ReviewStart = "形勢を調べる";
+inline constexpr const char* ReviewStop = "中止";
+inline constexpr const char* ReviewTurningPoints = "転機：";
+inline constexpr const char* ReviewNoTurningPoint = "大きな転機はありません";
+inline constexpr const char* ReviewMoveNumber = "手目";
+inline constexpr const char* ReviewChanceTip =
+    "エンジンが見積もったあなたの勝ちの見込み（その時点であなたに分かっていたことから）。"
+    "クリックでその手へ移ります。";
+inline constexpr const char* ReviewHint = "ヒント";
+inline constexpr const char* ReviewHintNone = "指せる手はありません";
 inline constexpr const char* PlayerFirst = "先攻";
 inline constexpr const char* PlayerSecond = "後攻";
 inline constexpr const char* OpponentStandard = "標準";

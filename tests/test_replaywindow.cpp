@@ -4,7 +4,9 @@
 // own picture at that move.
 #include "control/gamestart.h"
 #include "control/startup.h"
+#include "data/estimatecache.h"
 #include "data/recordfile.h"
+#include "engine/review.h"
 #include "game/placement.h"
 #include "game/play.h"
 #include "game/texts.h"
@@ -20,6 +22,9 @@
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
 
 namespace tv {
 namespace {
@@ -128,6 +133,53 @@ TEST(ReplayWindow, AsSeenIsTheGamesOwnPictureAndAllShownRevealsTheComputersPiece
         EXPECT_GT(computerCells, 0);
         EXPECT_GT(differing, computerCells / 2); // most classes look unlike the hidden picture
     }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The engine's review fills the graph with the player's chance at every position, the
+// same figures the review gives on its own; they are kept beside the record, and a second
+// window reads them from there. A click on the graph goes to the move under it.
+TEST(ReplayWindow, TheReviewFillsTheGraphAndIsKeptBesideTheRecord) {
+    testing::TempFolder folder("tv-replay-review");
+    sim::SelfPlayOptions o;
+    o.programDir = TV_PROGRAM_DIR;
+    o.seed = 8;
+    o.games = 1;
+    o.moveCap = 12;
+    o.records = folder.path().string();
+    sim::runSelfPlay(o);
+    const std::string path = (folder.path() / "seed8-game0001.tvr").string();
+    ScriptedFrontend boxes;
+    std::unique_ptr<frmReplay> window(frmReplay::open(path, TV_PROGRAM_DIR, boxes, 100));
+    ASSERT_NE(window, nullptr) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->startReview();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->reviewing(); }, 120000));
+    const std::vector<double> shown = window->graph()->values();
+    ASSERT_EQ(shown.size(), window->positions().size());
+    const GameRecord& r = window->record();
+    const RecordFile file = readRecordFile(TV_PROGRAM_DIR, path);
+    const engine::Review review = engine::reviewGame(file.definition, r.start, r.moves, window->positions(),
+                                                     frmReplay::ReviewPlayouts, frmReplay::ReviewSeed);
+    EXPECT_EQ(shown, review.estimates);
+    EXPECT_TRUE(std::filesystem::exists(estimateCachePath(path)));
+
+    std::unique_ptr<frmReplay> again(frmReplay::open(path, TV_PROGRAM_DIR, boxes, 100));
+    ASSERT_NE(again, nullptr);
+    again->setAttribute(Qt::WA_DeleteOnClose, false);
+    again->startReview();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !again->reviewing(); }, 10000));
+    EXPECT_EQ(again->graph()->values(), shown);
+
+    again->resize(900, 700);
+    again->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(again.get()));
+    EstimateGraph* graph = again->graph();
+    const int x = graph->width() / 2;
+    QTest::mouseClick(graph, Qt::LeftButton, {}, QPoint(x, graph->height() / 2));
+    EXPECT_EQ(again->position(), graph->moveAt(x));
+    EXPECT_GT(again->position(), 0u);
+    EXPECT_LT(again->position(), again->lastPosition());
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

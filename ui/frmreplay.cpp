@@ -2,21 +2,26 @@
 #include "frmreplay.h"
 
 #include "appicon.h"
+#include "data/estimatecache.h"
 #include "data/recordfile.h"
+#include "engine/review.h"
 #include "game/texts.h"
 #include "picturebox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tv {
 
@@ -62,6 +67,7 @@ frmReplay::frmReplay(GameRecord record, const KomaDefinition& definition, const 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(applicationIcon());
     setWindowTitle(QString::fromUtf8(text::ReplayTitle) + QStringLiteral(" - ") + fromUtf8(record_.header.setName));
+    definition_ = definition;
     positions_ = replayPositions(definition, record_.start, record_.header.first, record_.moves);
     board_.adoptDefinition(definition);
     board_.layout = Layout::compute(board_.MaxX, board_.MaxY, board_.XSize, board_.YSize);
@@ -97,6 +103,22 @@ frmReplay::frmReplay(GameRecord record, const KomaDefinition& definition, const 
     moves_->setFocusPolicy(Qt::NoFocus);
     moves_->setWordWrap(true);
     for (std::size_t k = 0; k < positions_.size(); ++k) moves_->addItem(moveText(k));
+    graph_ = new EstimateGraph(this);
+    graph_->setToolTip(QString::fromUtf8(text::ReviewChanceTip));
+    graph_->setValues({}, positions_.size());
+    graph_->onJump = [this](std::size_t k) { goTo(k); };
+    review_ = new QPushButton(QString::fromUtf8(text::ReviewStart), this);
+    stop_ = new QPushButton(QString::fromUtf8(text::ReviewStop), this);
+    stop_->setEnabled(false);
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, static_cast<int>(positions_.size()));
+    progress_->setValue(0);
+    turning_ = new QLabel(this);
+    turning_->setWordWrap(true);
+    turning_->setTextFormat(Qt::RichText);
+    QPushButton* hint = new QPushButton(QString::fromUtf8(text::ReviewHint), this);
+    hintText_ = new QLabel(this);
+    for (QPushButton* b : {review_, stop_, hint}) b->setFocusPolicy(Qt::NoFocus);
     auto* info = new QLabel(headline(record_), this);
     info->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -105,9 +127,20 @@ frmReplay::frmReplay(GameRecord record, const KomaDefinition& definition, const 
     steps->addWidget(slider_, 1);
     for (QPushButton* b : {next, last}) steps->addWidget(b);
     steps->addWidget(counter_);
+    auto* reviewRow = new QHBoxLayout;
+    reviewRow->addWidget(review_);
+    reviewRow->addWidget(progress_, 1);
+    reviewRow->addWidget(stop_);
+    auto* hintRow = new QHBoxLayout;
+    hintRow->addWidget(hint);
+    hintRow->addWidget(hintText_, 1);
     auto* left = new QVBoxLayout;
     left->addWidget(picture_);
     left->addLayout(steps);
+    left->addWidget(graph_);
+    left->addLayout(reviewRow);
+    left->addWidget(turning_);
+    left->addLayout(hintRow);
     left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(all_);
@@ -127,6 +160,11 @@ frmReplay::frmReplay(GameRecord record, const KomaDefinition& definition, const 
     connect(moves_, &QListWidget::currentRowChanged, this,
             [this](int row) { goTo(static_cast<std::size_t>(std::max(0, row))); });
     connect(all_, &QCheckBox::toggled, this, &frmReplay::showAll);
+    connect(review_, &QPushButton::clicked, this, &frmReplay::startReview);
+    connect(stop_, &QPushButton::clicked, this, &frmReplay::stopReview);
+    connect(hint, &QPushButton::clicked, this, &frmReplay::showHint);
+    connect(turning_, &QLabel::linkActivated, this,
+            [this](const QString& move) { goTo(static_cast<std::size_t>(move.toULongLong())); });
     // The keys step whatever has the focus in the window.
     auto key = [this](QKeySequence keys, auto step) {
         auto* action = new QAction(this);
@@ -158,7 +196,110 @@ frmReplay* frmReplay::open(const std::string& path, const std::string& programDi
                      MsgIcon::Exclamation);
         return nullptr;
     }
-    return new frmReplay(std::move(file.record), file.definition, programDir, boxes, scalePercent, parent);
+    auto* window = new frmReplay(std::move(file.record), file.definition, programDir, boxes, scalePercent, parent);
+    window->setRecordFile(path, file.sha256);
+    return window;
+}
+
+frmReplay::~frmReplay() {
+    stopping_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+void frmReplay::setRecordFile(const std::string& path, const std::string& sha256) {
+    recordPath_ = path;
+    recordSha256_ = sha256;
+}
+
+void frmReplay::startReview() {
+    if (reviewing()) return;
+    if (worker_.joinable()) worker_.join(); // an earlier review, over
+    stopping_ = false;
+    reviewDone_ = false;
+    estimates_.clear();
+    graph_->setValues({}, positions_.size());
+    graph_->setTurningPoints({});
+    turning_->clear();
+    progress_->setValue(0);
+    review_->setEnabled(false);
+    stop_->setEnabled(true);
+    // The thread reads only what stays as it is while the window lives: the record, its
+    // positions and the definition. What it finds comes back through the event loop.
+    worker_ = std::thread([this] {
+        auto post = [this](auto f) { QMetaObject::invokeMethod(this, f, Qt::QueuedConnection); };
+        const EstimateKey key{recordSha256_, ReviewPlayouts, ReviewSeed};
+        const bool cached = !recordPath_.empty() && !recordSha256_.empty();
+        if (cached)
+            if (std::optional<std::vector<double>> kept = loadEstimateCache(recordPath_, key, positions_.size())) {
+                for (std::size_t k = 0; k < kept->size(); ++k) post([this, k, v = (*kept)[k]] { estimateCame(k, v); });
+                post([this] { reviewEnded(true); });
+                return;
+            }
+        std::vector<double> all;
+        for (std::size_t k = 0; k < positions_.size(); ++k) {
+            const std::optional<double> v = engine::chanceAt(definition_, record_.start, record_.moves, positions_, k,
+                                                             ReviewPlayouts, ReviewSeed, &stopping_);
+            if (!v || stopping_) {
+                post([this] { reviewEnded(false); });
+                return;
+            }
+            all.push_back(*v);
+            post([this, k, v = *v] { estimateCame(k, v); });
+        }
+        if (cached) saveEstimateCache(recordPath_, key, all);
+        post([this] { reviewEnded(true); });
+    });
+}
+
+void frmReplay::stopReview() { stopping_ = true; }
+
+void frmReplay::estimateCame(std::size_t k, double value) {
+    if (k != estimates_.size()) return; // of a review that has been stopped
+    estimates_.push_back(value);
+    graph_->setValues(estimates_, positions_.size());
+    progress_->setValue(static_cast<int>(estimates_.size()));
+}
+
+void frmReplay::reviewEnded(bool complete) {
+    if (worker_.joinable()) worker_.join();
+    reviewDone_ = true;
+    review_->setEnabled(!complete);
+    stop_->setEnabled(false);
+    if (complete) showTurningPoints();
+}
+
+void frmReplay::showTurningPoints() {
+    const std::vector<engine::TurningPoint> points = engine::turningPoints(estimates_);
+    std::vector<std::size_t> moves;
+    QString line = QString::fromUtf8(text::ReviewTurningPoints);
+    for (const engine::TurningPoint& p : points) {
+        moves.push_back(p.move);
+        line += QStringLiteral("<a href=\"%1\">%1%2</a>（%3%→%4%） ")
+                    .arg(p.move)
+                    .arg(QString::fromUtf8(text::ReviewMoveNumber))
+                    .arg(std::lround(p.before * 100))
+                    .arg(std::lround(p.after * 100));
+    }
+    if (points.empty()) line += QString::fromUtf8(text::ReviewNoTurningPoint);
+    graph_->setTurningPoints(std::move(moves));
+    turning_->setText(line);
+}
+
+void frmReplay::showHint() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const engine::Decision d =
+        engine::hintAt(definition_, record_.start, record_.moves, positions_, position_, engine::Budget{}, ReviewSeed);
+    QApplication::restoreOverrideCursor();
+    if (d.found) {
+        hintAt_ = position_;
+        hint_ = d.move;
+        hintText_->setText(
+            QStringLiteral("(%1,%2) → (%3,%4)").arg(d.move.fromX).arg(d.move.fromY).arg(d.move.toX).arg(d.move.toY));
+    } else {
+        hintAt_.reset();
+        hintText_->setText(QString::fromUtf8(text::ReviewHintNone));
+    }
+    redraw();
 }
 
 QString frmReplay::moveText(std::size_t k) const {
@@ -194,11 +335,20 @@ void frmReplay::goTo(std::size_t k) {
     moves_->scrollToItem(moves_->currentItem());
     counter_->setText(
         QStringLiteral("%1 / %2 %3").arg(k).arg(lastPosition()).arg(QString::fromUtf8(text::ReplayMoves)));
+    graph_->setCurrent(k);
+    if (hintAt_ != k) hintText_->clear();
     redraw();
 }
 
 void frmReplay::redraw() {
     standAt(board_, record_.start, record_.moves, positions_, position_);
+    if (hintAt_ == position_) {
+        board_.HintShown = true;
+        board_.HintFromX = hint_.fromX;
+        board_.HintFromY = hint_.fromY;
+        board_.HintToX = hint_.toX;
+        board_.HintToY = hint_.toY;
+    }
     renderer_.revealComputer = showsAll();
     renderer_.WriteBan(board_);
     picture_->setImage(renderer_.BanFR());
