@@ -6,6 +6,7 @@
 #include "game/texts.h"
 #include "historyrecords.h"
 #include "support/tempfolder.h"
+#include "support/whenshown.h"
 #include "ui/frmhistory.h"
 #include "ui/historychart.h"
 #include "ui/historytexts.h"
@@ -77,14 +78,7 @@ struct Player {
     QPointer<QFileDialog> lastDialog;
 };
 
-// Types a file's name in a file dialog and accepts it. (The dialog leaves the name the
-// player is typing alone: it takes a file chosen for it only while the name's field has no
-// focus.)
-void chooseFile(QFileDialog& dialog, const QString& path) {
-    if (QWidget* typing = dialog.focusWidget()) typing->clearFocus();
-    dialog.selectFile(path);
-    static_cast<QDialog&>(dialog).accept(); // QFileDialog's own, which checks the name
-}
+using testing::chooseFile;
 
 // A history folder of five games on two seas, by file name: the list shows them newest first.
 struct History {

@@ -12,12 +12,14 @@
 #include "game/texts.h"
 #include "support/scriptedfrontend.h"
 #include "support/tempfolder.h"
+#include "support/whenshown.h"
 #include "tools/sim/selfplay.h"
 #include "ui/frmmain.h"
 #include "ui/frmreplay.h"
 #include "ui/render.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QSlider>
 #include <QTest>
@@ -180,6 +182,28 @@ TEST(ReplayWindow, TheReviewFillsTheGraphAndIsKeptBesideTheRecord) {
     EXPECT_EQ(again->position(), graph->moveAt(x));
     EXPECT_GT(again->position(), 0u);
     EXPECT_LT(again->position(), again->lastPosition());
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// 開く... asks for a record, records first among the filters, and opens it beside.
+TEST(ReplayWindow, AnotherRecordIsOpenedFromTheFileDialog) {
+    const ArenaGame& arena = arenaGame();
+    testing::TempFolder folder("tv-replay-open");
+    const std::string path = folder.file("other.tvr");
+    testing::spit(path, writeRecord(arena.file.record));
+    ScriptedFrontend boxes;
+    frmReplay window(arena.file.record, arena.file.definition, TV_PROGRAM_DIR, boxes, 100);
+    QStringList filters;
+    testing::whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        filters = dialog.nameFilters();
+        testing::chooseFile(dialog, QString::fromStdString(path));
+    });
+    std::unique_ptr<frmReplay> other(window.openAnother());
+    ASSERT_NE(other, nullptr);
+    other->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(filters,
+              QStringList({QString::fromUtf8(text::RecordFilesFilter), QString::fromUtf8(text::AllFilesFilter)}));
+    EXPECT_EQ(other->record().moves, arena.file.record.moves);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -7,6 +7,7 @@
 #include "game/movement.h"
 #include "game/texts.h"
 #include "support/tempfolder.h"
+#include "support/whenshown.h"
 #include "ui/frmmain.h"
 #include "ui/qttexts.h"
 
@@ -292,19 +293,7 @@ TEST(Window, CarriesTheProgramsIcon) {
               QList<QSize>({QSize(48, 48), QSize(64, 64), QSize(128, 128), QSize(256, 256)}));
 }
 
-// Waits, while a modal dialog runs its own event loop, for a dialog of the given kind to
-// come up, and hands it to act, which answers it.
-template <class Dialog> void whenShown(std::function<void(Dialog&)> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        }
-    });
-    poll->start(10);
-}
+using testing::whenShown;
 
 TEST(Window, QtsOwnButtonsAndDialogsSpeakJapanese) {
     ASSERT_TRUE(installJapaneseQtTexts(*QCoreApplication::instance()));

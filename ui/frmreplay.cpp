@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -68,6 +70,9 @@ frmReplay::frmReplay(GameRecord record, const KomaDefinition& definition, const 
     setWindowIcon(applicationIcon());
     setWindowTitle(QString::fromUtf8(text::ReplayTitle) + QStringLiteral(" - ") + fromUtf8(record_.header.setName));
     definition_ = definition;
+    programDir_ = programDir;
+    boxes_ = &pictures;
+    scale_ = scalePercent;
     positions_ = replayPositions(definition, record_.start, record_.header.first, record_.moves);
     board_.adoptDefinition(definition);
     board_.layout = Layout::compute(board_.MaxX, board_.MaxY, board_.XSize, board_.YSize);
@@ -120,6 +125,8 @@ frmReplay::frmReplay(GameRecord record, const KomaDefinition& definition, const 
     hintText_ = new QLabel(this);
     for (QPushButton* b : {review_, stop_, hint}) b->setFocusPolicy(Qt::NoFocus);
     auto* info = new QLabel(headline(record_), this);
+    QPushButton* open = new QPushButton(QString::fromUtf8(text::ReplayOpen), this);
+    open->setFocusPolicy(Qt::NoFocus);
     info->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* steps = new QHBoxLayout;
@@ -149,7 +156,10 @@ frmReplay::frmReplay(GameRecord record, const KomaDefinition& definition, const 
     body->addLayout(left);
     body->addLayout(right, 1);
     auto* whole = new QVBoxLayout(this);
-    whole->addWidget(info);
+    auto* top = new QHBoxLayout;
+    top->addWidget(info, 1);
+    top->addWidget(open);
+    whole->addLayout(top);
     whole->addLayout(body, 1);
 
     connect(first, &QPushButton::clicked, this, [this] { goTo(0); });
@@ -163,6 +173,7 @@ frmReplay::frmReplay(GameRecord record, const KomaDefinition& definition, const 
     connect(review_, &QPushButton::clicked, this, &frmReplay::startReview);
     connect(stop_, &QPushButton::clicked, this, &frmReplay::stopReview);
     connect(hint, &QPushButton::clicked, this, &frmReplay::showHint);
+    connect(open, &QPushButton::clicked, this, &frmReplay::openAnother);
     connect(turning_, &QLabel::linkActivated, this,
             [this](const QString& move) { goTo(static_cast<std::size_t>(move.toULongLong())); });
     // The keys step whatever has the focus in the window.
@@ -252,6 +263,18 @@ void frmReplay::startReview() {
 }
 
 void frmReplay::stopReview() { stopping_ = true; }
+
+frmReplay* frmReplay::openAnother() {
+    const QString folder =
+        recordPath_.empty() ? QString() : QFileInfo(QString::fromStdString(recordPath_)).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(
+        this, QString::fromUtf8(text::ReplayTitle), folder,
+        QString::fromUtf8(text::RecordFilesFilter) + QStringLiteral(";;") + QString::fromUtf8(text::AllFilesFilter));
+    if (path.isEmpty()) return nullptr;
+    frmReplay* other = open(path.toStdString(), programDir_, *boxes_, scale_, parentWidget());
+    if (other != nullptr) other->show();
+    return other;
+}
 
 void frmReplay::estimateCame(std::size_t k, double value) {
     if (k != estimates_.size()) return; // of a review that has been stopped

@@ -63,6 +63,10 @@ class frmReplay : public QWidget {
     const std::vector<ReplayPosition>& positions() const { return positions_; }
     // The board as shown, unmagnified.
     const QImage& boardPicture() const { return renderer_.BanFR(); }
+    // Asks for a record file (records first among the filters, every file one choice away)
+    // and opens it in a window of its own beside this one.
+    frmReplay* openAnother();
+
     QSlider* slider() const { return slider_; }
     QListWidget* moveList() const { return moves_; }
     EstimateGraph* graph() const { return graph_; }
@@ -100,6 +104,9 @@ class frmReplay : public QWidget {
     QLabel* counter_ = nullptr;
 
     KomaDefinition definition_;
+    std::string programDir_;
+    Frontend* boxes_ = nullptr; // says why a record cannot be opened
+    int scale_ = 100;
     std::string recordPath_, recordSha256_;
     EstimateGraph* graph_ = nullptr;
     QPushButton* review_ = nullptr;
