@@ -149,6 +149,13 @@ void MenuConf_Click(Game& game, Frontend& frontend, int index) {
         break;
     case ConfEntry::Version: versionBox(game, frontend); break;
     case ConfEntry::Help: frontend.ShowHelp(); break;
+    case ConfEntry::ReloadSet:
+        // The edited set comes with an empty board and a full hand: placement begins anew.
+        if (game.tmrThinkEnabled || !ReloadKomaData(game, frontend)) break;
+        game.Selecting = false;
+        ReGame(game);
+        rebuildDefinitionMenu(game);
+        break;
     default: break;
     }
 }

@@ -102,6 +102,12 @@ std::string programFolder(const std::string& executableFolder) {
 
 bool ApplyKomaData(Game& game, Frontend& frontend) { return applyDefinitionFile(game, frontend, game.KomaData); }
 
+bool ReloadKomaData(Game& game, Frontend& frontend) {
+    if (game.AppliedKomaData.empty()) return false;
+    const std::string name = game.AppliedKomaData;
+    return applyDefinitionFile(game, frontend, name);
+}
+
 bool Form_Load(Game& game, Frontend& frontend, const StartupOptions& options) {
     game.programDir = options.programDir;
     game.lstKoma = listDefinitionFiles(options.programDir);

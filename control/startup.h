@@ -53,6 +53,10 @@ std::string settingsPath(const StartupOptions& options);
 // around the board and rebuilds the hand. A refused file is reported and nothing of the
 // current state changes; the result tells whether the file was applied.
 bool ApplyKomaData(Game& game, Frontend& frontend);
+// Reads the set in use (AppliedKomaData) again from its file, as an author who has just
+// edited it wants to see it. On a failure the box names the file and what is wrong, and
+// the set in use stays; false then, and when the set in use came from no file.
+bool ReloadKomaData(Game& game, Frontend& frontend);
 
 // The start-up sequence of the main window. The program always starts: a chosen
 // definition file that is refused gives way to the standard set, and when that is refused

@@ -315,6 +315,7 @@ struct Game : Match {
     void refreshTurnEntries() {
         menus.MenuFile[FileEntry::LoadPlacement].enabled = !tmrThinkEnabled;
         menus.MenuConn[ConnEntry::TakeBack].enabled = !tmrThinkEnabled && canTakeBack();
+        menus.MenuConf[ConfEntry::ReloadSet].enabled = !tmrThinkEnabled;
     }
 
     // Whether the player can take a move back: on his turn in a game, with a move of his

@@ -33,7 +33,7 @@ Menus Menus::initial() {
     m.MenuConf = {{0, {t::MenuDefinitionFiles}}, {1, {t::MenuApplyNow}},     {2, {t::Separator}},
                   {3, {t::MenuShowStandings}},   {4, {t::MenuShowMessages}}, {5, {t::MenuShowLog, true, true, true}},
                   {8, {t::MenuVersion}},         {9, {t::Separator}},        {10, {t::MenuScale}},
-                  {11, {t::MenuHelp}},           {12, {t::MenuStrength}}};
+                  {11, {t::MenuHelp}},           {12, {t::MenuStrength}},    {13, {t::MenuReloadSet}}};
     m.MenuStrength = {{StrengthEntry::Standard, {t::MenuStrengthStandard, true, true, true}},
                       {StrengthEntry::Strong, {t::MenuStrengthStrong}}};
     m.MenuInf = {{0, {t::MenuFirstDefinition}}};

@@ -64,7 +64,8 @@ enum : int {
     Version = 8,
     Scale = 10, // opens the display-scale submenu
     Help = 11,
-    Strength = 12 // opens the opponent-strength submenu
+    Strength = 12, // opens the opponent-strength submenu
+    ReloadSet = 13 // reads the set in use again from its file
 };
 }
 // The display-scale submenu: "auto", then the offered scales from First on.

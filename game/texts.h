@@ -49,6 +49,7 @@ inline constexpr const char* MenuHelp = "遊び方とこまの一覧";
 inline constexpr const char* MenuHint = "ヒント";
 inline constexpr const char* MenuTakeBack = "一手戻す";
 inline constexpr const char* MenuStrength = "強さ";
+inline constexpr const char* MenuReloadSet = "こま定義ファイルの再読み込み";
 inline constexpr const char* MenuStrengthStandard = "標準";
 inline constexpr const char* MenuStrengthStrong = "強い";
 

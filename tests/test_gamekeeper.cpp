@@ -252,6 +252,44 @@ TEST(GameKeeper, AGameEndedByTheRulesLeavesNoSaveBehind) {
     EXPECT_TRUE(next.frontend.boxes.empty());
 }
 
+// こま定義ファイルの再読み込み reads the set in use again: an edit shows at once, in a new
+// placement (the game in progress kept as abandoned); an edit that breaks the file is said
+// with the file's name, and the set in use stays.
+TEST(GameKeeper, ReloadingTheSetShowsAnEditAndABrokenEditKeepsTheSetInUse) {
+    testing::TempFolder folder("tv-keep-reload");
+    const fs::path program = folder.path() / "program", data = folder.path() / "data";
+    fs::create_directory(program);
+    fs::copy_file(fs::path(TV_PROGRAM_DIR) / "easy2.ini", program / "easy2.ini");
+    Session s(data, folder.file("t.INI"), 3, StrengthEntry::Standard, {}, program);
+    s.beginAndPlayTo(4, 3);
+    ASSERT_FALSE(s.game.PlacementMode);
+    ASSERT_EQ(s.game.KomaTable[1].pNumber, 3);
+
+    std::string text = slurp(program / "easy2.ini");
+    const std::size_t at = text.find("pNumber=3");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 9, "pNumber=2"); // one transport fewer
+    spit(program / "easy2.ini", text);
+    menuClick(s.game, s.frontend, MenuId::Conf, ConfEntry::ReloadSet);
+    EXPECT_EQ(s.game.KomaTable[1].pNumber, 2);
+    EXPECT_TRUE(s.game.PlacementMode);
+    EXPECT_TRUE(s.game.OkiKomaVisible);
+    EXPECT_TRUE(s.frontend.boxes.empty());
+    s.keeper.flush();
+    ASSERT_EQ(historyOf(data).size(), 1u);
+    GameRecord kept;
+    ASSERT_EQ(parseRecord(slurp(historyOf(data)[0]), kept), std::nullopt);
+    EXPECT_EQ(kept.header.result, (Ending{Ending::Winner::Nobody, Ending::Reason::Abandoned}));
+
+    spit(program / "easy2.ini", text.replace(text.find("pNumber=2"), 9, "pNumber=x"));
+    menuClick(s.game, s.frontend, MenuId::Conf, ConfEntry::ReloadSet);
+    ASSERT_EQ(s.frontend.boxes.size(), 1u);
+    EXPECT_EQ(s.frontend.boxes[0].text.rfind(text::BadDefinitionFile, 0), 0u);
+    EXPECT_NE(s.frontend.boxes[0].text.find("easy2.ini"), std::string::npos) << s.frontend.boxes[0].text;
+    EXPECT_EQ(s.game.KomaTable[1].pNumber, 2);
+    EXPECT_EQ(s.game.AppliedKomaData, "easy2.ini");
+}
+
 // The history lists the records of finished games; a foreign or broken file, a FIFO among
 // them, is left out, and one box says so however many there are.
 TEST(GameKeeper, TheHistoryListsItsRecordsAndSkipsWhatIsNoneWithOneBox) {

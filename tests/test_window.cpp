@@ -242,7 +242,7 @@ TEST(Window, MenusShowTheirCaptionsAsTheyAre) {
     EXPECT_EQ(shown(menus[2]->actions()),
               list({"こま定義ファイルの参照", "再起動しないで変更を適用", "-", "勝敗表の表示",
                     "メッセージボックスの表示", "ログウィンドウの表示", "バージョン情報", "-", "表示倍率(&S)",
-                    "遊び方とこまの一覧(&H)\tF1", "強さ(&D)"}));
+                    "遊び方とこまの一覧(&H)\tF1", "強さ(&D)", "こま定義ファイルの再読み込み(&R)\tF5"}));
 
     // Opening the settings menu lists the sets; the one in use is checked.
     emit menus[2]->aboutToShow();

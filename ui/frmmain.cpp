@@ -51,15 +51,11 @@ QString shownCaption(MenuId array, int index, const std::string& caption) {
         const char* added; // put after the caption
     };
     static const Extra extras[] = {
-        {MenuId::File, FileEntry::Exit, "\tCtrl+Q"},
-        {MenuId::Conn, ConnEntry::Exit, "\tCtrl+Q"},
-        {MenuId::Conf, ConfEntry::Scale, "(&S)"},
-        {MenuId::Conf, ConfEntry::Help, "(&H)\tF1"},
-        {MenuId::Conf, ConfEntry::Strength, "(&D)"},
-        {MenuId::Conn, ConnEntry::Hint, "(&H)\tH"},
-        {MenuId::Conn, ConnEntry::TakeBack, "(&U)\tCtrl+Z"},
-        {MenuId::Conn, ConnEntry::LookBack, "(&R)"},
-        {MenuId::Conn, ConnEntry::GameRecords, "(&L)"},
+        {MenuId::File, FileEntry::Exit, "\tCtrl+Q"}, {MenuId::Conn, ConnEntry::Exit, "\tCtrl+Q"},
+        {MenuId::Conf, ConfEntry::Scale, "(&S)"},    {MenuId::Conf, ConfEntry::Help, "(&H)\tF1"},
+        {MenuId::Conf, ConfEntry::Strength, "(&D)"}, {MenuId::Conf, ConfEntry::ReloadSet, "(&R)\tF5"},
+        {MenuId::Conn, ConnEntry::Hint, "(&H)\tH"},  {MenuId::Conn, ConnEntry::TakeBack, "(&U)\tCtrl+Z"},
+        {MenuId::Conn, ConnEntry::LookBack, "(&R)"}, {MenuId::Conn, ConnEntry::GameRecords, "(&L)"},
     };
     std::string shown = caption;
     for (const Extra& e : extras)
@@ -134,6 +130,7 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     shortcut(QKeySequence(Qt::Key_F1), MenuId::Conf, ConfEntry::Help);
     shortcut(QKeySequence(Qt::Key_H), MenuId::Conn, ConnEntry::Hint);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), MenuId::Conn, ConnEntry::TakeBack);
+    shortcut(QKeySequence(Qt::Key_F5), MenuId::Conf, ConfEntry::ReloadSet);
 
     // The window never waits more than a second for the engine, whatever its budget.
     engine_.computerBudget.wallMillis = EngineWallMillis;
