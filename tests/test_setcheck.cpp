@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// taravelle-check's findings: one small sound set, broken one way per case, must give the
+// finding named with its severity and line; the shipped sets give no error.
+#include "data/cp932.h"
+#include "data/setcheck.h"
+#include "support/tempfolder.h"
+#include "tools/check/picturecheck.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Severity = tv::SetFinding::Severity;
+
+// A 3 x 3 board of 4-pixel cells: one transport class, two pieces a side, each side's
+// zone two cells, the computer's homeland in the top row and the player's in the bottom.
+// Line numbers are those of the cases below.
+const char* const SoundSet = "[Taravelle]\n"       // 1
+                             "BanBitmap=k.png\n"   // 2
+                             "FieldBitmap=f.png\n" // 3
+                             "ThinkBitmap=t.png\n" // 4
+                             "[Ban]\n"             // 5
+                             "XSize=4\n"           // 6
+                             "YSize=4\n"           // 7
+                             "MaxX=3\n"            // 8
+                             "MaxY=3\n"            // 9
+                             "Y1=838\n"            // 10
+                             "Y2=000\n"            // 11
+                             "Y3=4H4\n"            // 12
+                             "[Think]\n"           // 13
+                             "ImageNumber=1\n"     // 14
+                             "Width=4\n"           // 15
+                             "Height=4\n"          // 16
+                             "[Koma]\n"            // 17
+                             "Class=1\n"           // 18
+                             "[Koma0]\n"           // 19
+                             "Standings=00\n"      // 20
+                             "[Koma1]\n"           // 21
+                             "Name=T\n"            // 22
+                             "pNumber=2\n"         // 23
+                             "eNumber=2\n"         // 24
+                             "Move=1\n"            // 25
+                             "Landing=True\n"      // 26
+                             "Standings=32\n";     // 27
+
+enum class Picture { Sound, Missing, Garbage, Small };
+
+struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits; // text replaced in the sound set
+    Picture banner;                                         // what becomes of t.png
+    Severity severity;
+    int line;
+    const char* part; // a piece of the message
+};
+
+const Case Cases[] = {
+    {"NotANumber", {{"XSize=4", "XSize=x4"}}, Picture::Sound, Severity::Error, 6, "not a whole number"},
+    {"SecondErrorToo",
+     {{"XSize=4", "XSize=x4"}, {"Move=1", "Move=-1"}},
+     Picture::Sound,
+     Severity::Error,
+     25,
+     "out of range 0..4096"},
+    {"OutOfRange", {{"MaxX=3", "MaxX=99"}}, Picture::Sound, Severity::Error, 8, "out of range 1..64"},
+    {"BoardTooWide",
+     {{"XSize=4", "XSize=256"}, {"MaxX=3", "MaxX=17"}},
+     Picture::Sound,
+     Severity::Error,
+     8,
+     "4352 pixels wide"},
+    {"NotBoolean", {{"Landing=True", "Landing=Yes"}}, Picture::Sound, Severity::Error, 26, "neither"},
+    {"DoubleByteTerrain",
+     {{"Y2=000", "Y2=0\xE3\x81\x82"
+                 "0"}},
+     Picture::Sound,
+     Severity::Error,
+     11,
+     "not a single-byte"},
+    {"ShortRow", {{"Y2=000", "Y2=00"}}, Picture::Sound, Severity::Warning, 11, "2 cells, not MaxX = 3"},
+    {"UnreadBits", {{"Y2=000", "Y2=0V0"}}, Picture::Sound, Severity::Warning, 11, "no rule reads"},
+    {"MisspeltKey", {{"Move=1", "Mvoe=1"}}, Picture::Sound, Severity::Warning, 25, "did you mean Move?"},
+    {"KeyTwice", {{"Move=1", "Move=1\nMove=2"}}, Picture::Sound, Severity::Warning, 26, "given twice"},
+    {"ZoneTooSmall", {{"pNumber=2", "pNumber=3"}}, Picture::Sound, Severity::Error, 18, "zone has 2 cells"},
+    {"NoHomeland", {{"Y3=4H4", "Y3=424"}}, Picture::Sound, Severity::Error, 0, "the player has no homeland"},
+    {"NoTransport", {{"Landing=True", "Landing=False"}}, Picture::Sound, Severity::Warning, 18, "no transport"},
+    {"WalledIn", {{"Y2=000", "Y2=222"}}, Picture::Sound, Severity::Warning, 26, "cannot reach"},
+    {"StuckClass", {{"Move=1", "Move=0"}}, Picture::Sound, Severity::Warning, 25, "Move is 0"},
+    {"ShortStandings", {{"Standings=32", "Standings=3"}}, Picture::Sound, Severity::Warning, 27, "1 entries, not 2"},
+    {"BeatEachOther",
+     {{"Class=1", "Class=2"}, {"Standings=32", "Standings=321\n[Koma2]\nStandings=310"}},
+     Picture::Sound,
+     Severity::Warning,
+     27,
+     "each beat the other"},
+    {"PictureMissing", {}, Picture::Missing, Severity::Error, 4, "t.png is missing"},
+    {"PictureGarbage", {}, Picture::Garbage, Severity::Error, 4, "cannot be read as a picture"},
+    {"PictureSmall", {}, Picture::Small, Severity::Error, 4, "3x4, too small"},
+};
+
+class SetCheck : public ::testing::TestWithParam<Case> {};
+
+void savePicture(const std::string& path, int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(0xFF000000);
+    ASSERT_TRUE(img.save(QString::fromStdString(path), "PNG"));
+}
+
+TEST_P(SetCheck, FindsTheFault) {
+    const Case& c = GetParam();
+    tv::testing::TempFolder tmp{"tv_setcheck"};
+    std::string set = SoundSet;
+    for (const auto& [from, to] : c.edits) {
+        const std::size_t at = set.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        set.replace(at, from.size(), to);
+    }
+    tv::testing::spit(tmp.file("set.ini"), tv::utf8ToCp932(set).value());
+    savePicture(tmp.file("k.png"), 8, 16);
+    savePicture(tmp.file("f.png"), 12, 12);
+    if (c.banner == Picture::Sound) savePicture(tmp.file("t.png"), 4, 4);
+    if (c.banner == Picture::Small) savePicture(tmp.file("t.png"), 3, 4);
+    if (c.banner == Picture::Garbage) tv::testing::spit(tmp.file("t.png"), "not a picture");
+
+    const std::vector<tv::SetFinding> found = tv::checkSet(tmp.file("set.ini"));
+    std::string all;
+    for (const tv::SetFinding& f : found) all += tv::formatFinding(f) + "\n";
+    const bool seen = std::any_of(found.begin(), found.end(), [&](const tv::SetFinding& f) {
+        return f.severity == c.severity && f.line == c.line && f.message.find(c.part) != std::string::npos;
+    });
+    EXPECT_TRUE(seen) << "wanted line " << c.line << ": " << c.part << "\nfound:\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SetCheck, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(SetCheckSound, TheSoundSetGivesNothing) {
+    tv::testing::TempFolder tmp{"tv_setcheck"};
+    tv::testing::spit(tmp.file("set.ini"), SoundSet);
+    savePicture(tmp.file("k.png"), 8, 16);
+    savePicture(tmp.file("f.png"), 12, 12);
+    savePicture(tmp.file("t.png"), 4, 4);
+    std::string all;
+    for (const tv::SetFinding& f : tv::checkSet(tmp.file("set.ini"))) all += tv::formatFinding(f) + "\n";
+    EXPECT_EQ(all, "");
+}
+
+TEST(SetCheckShipped, NoErrorInAShippedSet) {
+    const std::filesystem::path dir = TV_PROGRAM_DIR;
+    for (const char* name : {"easy2.ini", "naikai.inf", "guntou.inf"}) {
+        const std::string path = (dir / name).string();
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        for (const tv::SetFinding& f : tv::checkSet(path))
+            EXPECT_NE(f.severity, Severity::Error) << tv::formatFinding(f);
+    }
+}
+
+} // namespace
