@@ -175,7 +175,7 @@ IniReader::IniReader(const std::string& path) {
 
     // Only the first section of a given name counts; keys under a repeated header are
     // skipped, so they cannot shadow or complete the first one.
-    std::string current;
+    std::string current, currentAsWritten;
     bool inFirstSection = false;
     if (hasByteOrderMark(bytes)) bytes.erase(0, ByteOrderMark.size());
     int number = 0;
@@ -184,10 +184,11 @@ IniReader::IniReader(const std::string& path) {
         ParsedLine p = parseLine(line.text);
         if (p.kind == ParsedLine::Section) {
             current = foldCase(p.name);
+            currentAsWritten = p.name;
             inFirstSection = sections_.insert(current).second;
         } else if (p.kind == ParsedLine::Key) {
             std::string value(unquote(p.value));
-            keyLines_.push_back({cp932ToUtf8(current), cp932ToUtf8(foldCase(p.name)), cp932ToUtf8(cutValue(value)),
+            keyLines_.push_back({cp932ToUtf8(currentAsWritten), cp932ToUtf8(p.name), cp932ToUtf8(cutValue(value)),
                                  number, inFirstSection});
             if (inFirstSection) entries_.push_back({current, foldCase(p.name), std::move(value), number});
         }

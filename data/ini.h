@@ -35,7 +35,7 @@ class IniReader {
     int lineOf(const std::string& section, const std::string& key) const;
 
     // Every key line of the file as written, in order, for tools that check a file: the
-    // names lower-cased (UTF-8), the value as get() would give it, and whether get() can
+    // names as written (UTF-8), the value as get() would give it, and whether get() can
     // ever read it (not when its section header repeats an earlier one).
     struct KeyLine {
         std::string section;

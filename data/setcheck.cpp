@@ -19,6 +19,9 @@ namespace {
 
 using Severity = SetFinding::Severity;
 
+// The height of the chart the computer opponent's fixed rows are written for.
+constexpr std::int32_t ChartRows = 11;
+
 constexpr std::int32_t RuleBits = EnemyHome | Land | PlayerZone | EnemyZone | PlayerHome;
 
 std::string lower(std::string s) {
@@ -115,6 +118,10 @@ class Checker {
             add(lineOf("Ban", "MaxY"), Severity::Error,
                 "[Ban] MaxY = " + std::to_string(*my) + " makes the board " + std::to_string(*ys * *my) +
                     " pixels tall, over " + std::to_string(MaxBoardPixels));
+        if (my && *my != ChartRows)
+            add(lineOf("Ban", "MaxY"), Severity::Warning,
+                "[Ban] MaxY = " + std::to_string(*my) + ": the computer opponent's fixed rows assume " +
+                    std::to_string(ChartRows));
         maxX_ = mx.value_or(0);
         maxY_ = my.value_or(0);
         for (std::int32_t y = 1; y <= maxY_; ++y) checkTerrainRow(y);
@@ -178,7 +185,7 @@ class Checker {
                     "[" + k.section + "] " + k.key + " is under a repeated section header and is never read");
                 continue;
             }
-            auto [it, fresh] = seen.emplace(std::pair{k.section, k.key}, k.line);
+            auto [it, fresh] = seen.emplace(std::pair{lower(k.section), lower(k.key)}, k.line);
             if (!fresh) {
                 add(k.line, Severity::Warning,
                     "[" + k.section + "] " + k.key + " is given twice; the one at line " + std::to_string(it->second) +
@@ -190,15 +197,16 @@ class Checker {
     }
 
     void checkKnown(const IniReader::KeyLine& k) {
-        const std::vector<std::string>& keys = knownKeys(k.section);
+        const std::string section = lower(k.section), key = lower(k.key);
+        const std::vector<std::string>& keys = knownKeys(section);
         bool sectionKnown = !keys.empty();
-        if (k.section.starts_with("koma") && k.section != "koma") {
-            std::optional<std::int32_t> n = parseInteger(k.section.substr(4));
-            sectionKnown = n && *n >= 0 && *n <= classes_ && std::to_string(*n) == k.section.substr(4);
+        if (section.starts_with("koma") && section != "koma") {
+            std::optional<std::int32_t> n = parseInteger(section.substr(4));
+            sectionKnown = n && *n >= 0 && *n <= classes_ && std::to_string(*n) == section.substr(4);
         }
-        if (k.section == "ban" && k.key.starts_with("y")) {
-            std::optional<std::int32_t> n = parseInteger(k.key.substr(1));
-            if (n && *n >= 1 && *n <= maxY_ && std::to_string(*n) == k.key.substr(1)) return;
+        if (section == "ban" && key.starts_with("y")) {
+            std::optional<std::int32_t> n = parseInteger(key.substr(1));
+            if (n && *n >= 1 && *n <= maxY_ && std::to_string(*n) == key.substr(1)) return;
             if (n) {
                 add(k.line, Severity::Warning, "[Ban] " + k.key + " is past MaxY = " + std::to_string(maxY_));
                 return;
@@ -211,8 +219,8 @@ class Checker {
         std::string nearest;
         std::size_t best = std::numeric_limits<std::size_t>::max();
         for (const std::string& known : keys) {
-            if (lower(known) == k.key) return;
-            std::size_t d = editDistance(lower(known), k.key);
+            if (lower(known) == key) return;
+            std::size_t d = editDistance(lower(known), key);
             if (d < best) best = d, nearest = known;
         }
         add(k.line, Severity::Warning,

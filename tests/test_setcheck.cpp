@@ -20,9 +20,10 @@ namespace {
 
 using Severity = tv::SetFinding::Severity;
 
-// A 3 x 3 board of 4-pixel cells: one transport class, two pieces a side, each side's
-// zone two cells, the computer's homeland in the top row and the player's in the bottom.
-// Line numbers are those of the cases below.
+// A board 3 cells wide and 11 tall (the height the opponent's rows assume) of 4-pixel
+// cells: one transport class, two pieces a side, each side's zone two cells, the
+// computer's homeland in the top row and the player's in the bottom. The line numbers
+// are those the cases below expect.
 const char* const SoundSet = "[Taravelle]\n"       // 1
                              "BanBitmap=k.png\n"   // 2
                              "FieldBitmap=f.png\n" // 3
@@ -31,25 +32,33 @@ const char* const SoundSet = "[Taravelle]\n"       // 1
                              "XSize=4\n"           // 6
                              "YSize=4\n"           // 7
                              "MaxX=3\n"            // 8
-                             "MaxY=3\n"            // 9
+                             "MaxY=11\n"           // 9
                              "Y1=838\n"            // 10
                              "Y2=000\n"            // 11
-                             "Y3=4H4\n"            // 12
-                             "[Think]\n"           // 13
-                             "ImageNumber=1\n"     // 14
-                             "Width=4\n"           // 15
-                             "Height=4\n"          // 16
-                             "[Koma]\n"            // 17
-                             "Class=1\n"           // 18
-                             "[Koma0]\n"           // 19
-                             "Standings=00\n"      // 20
-                             "[Koma1]\n"           // 21
-                             "Name=T\n"            // 22
-                             "pNumber=2\n"         // 23
-                             "eNumber=2\n"         // 24
-                             "Move=1\n"            // 25
-                             "Landing=True\n"      // 26
-                             "Standings=32\n";     // 27
+                             "Y3=000\n"            // 12
+                             "Y4=000\n"            // 13
+                             "Y5=000\n"            // 14
+                             "Y6=000\n"            // 15
+                             "Y7=000\n"            // 16
+                             "Y8=000\n"            // 17
+                             "Y9=000\n"            // 18
+                             "Y10=000\n"           // 19
+                             "Y11=4H4\n"           // 20
+                             "[Think]\n"           // 21
+                             "ImageNumber=1\n"     // 22
+                             "Width=4\n"           // 23
+                             "Height=4\n"          // 24
+                             "[Koma]\n"            // 25
+                             "Class=1\n"           // 26
+                             "[Koma0]\n"           // 27
+                             "Standings=00\n"      // 28
+                             "[Koma1]\n"           // 29
+                             "Name=T\n"            // 30
+                             "pNumber=2\n"         // 31
+                             "eNumber=2\n"         // 32
+                             "Move=1\n"            // 33
+                             "Landing=True\n"      // 34
+                             "Standings=32\n";     // 35
 
 enum class Picture { Sound, Missing, Garbage, Small };
 
@@ -68,7 +77,7 @@ const Case Cases[] = {
      {{"XSize=4", "XSize=x4"}, {"Move=1", "Move=-1"}},
      Picture::Sound,
      Severity::Error,
-     25,
+     33,
      "out of range 0..4096"},
     {"OutOfRange", {{"MaxX=3", "MaxX=99"}}, Picture::Sound, Severity::Error, 8, "out of range 1..64"},
     {"BoardTooWide",
@@ -77,7 +86,7 @@ const Case Cases[] = {
      Severity::Error,
      8,
      "4352 pixels wide"},
-    {"NotBoolean", {{"Landing=True", "Landing=Yes"}}, Picture::Sound, Severity::Error, 26, "neither"},
+    {"NotBoolean", {{"Landing=True", "Landing=Yes"}}, Picture::Sound, Severity::Error, 34, "neither"},
     {"DoubleByteTerrain",
      {{"Y2=000", "Y2=0\xE3\x81\x82"
                  "0"}},
@@ -87,20 +96,21 @@ const Case Cases[] = {
      "not a single-byte"},
     {"ShortRow", {{"Y2=000", "Y2=00"}}, Picture::Sound, Severity::Warning, 11, "2 cells, not MaxX = 3"},
     {"UnreadBits", {{"Y2=000", "Y2=0V0"}}, Picture::Sound, Severity::Warning, 11, "no rule reads"},
-    {"MisspeltKey", {{"Move=1", "Mvoe=1"}}, Picture::Sound, Severity::Warning, 25, "did you mean Move?"},
-    {"KeyTwice", {{"Move=1", "Move=1\nMove=2"}}, Picture::Sound, Severity::Warning, 26, "given twice"},
-    {"ZoneTooSmall", {{"pNumber=2", "pNumber=3"}}, Picture::Sound, Severity::Error, 18, "zone has 2 cells"},
-    {"NoHomeland", {{"Y3=4H4", "Y3=424"}}, Picture::Sound, Severity::Error, 0, "the player has no homeland"},
-    {"NoTransport", {{"Landing=True", "Landing=False"}}, Picture::Sound, Severity::Warning, 18, "no transport"},
-    {"WalledIn", {{"Y2=000", "Y2=222"}}, Picture::Sound, Severity::Warning, 26, "cannot reach"},
-    {"StuckClass", {{"Move=1", "Move=0"}}, Picture::Sound, Severity::Warning, 25, "Move is 0"},
-    {"ShortStandings", {{"Standings=32", "Standings=3"}}, Picture::Sound, Severity::Warning, 27, "1 entries, not 2"},
+    {"MisspeltKey", {{"Move=1", "Mvoe=1"}}, Picture::Sound, Severity::Warning, 33, "did you mean Move?"},
+    {"KeyTwice", {{"Move=1", "Move=1\nMove=2"}}, Picture::Sound, Severity::Warning, 34, "given twice"},
+    {"ZoneTooSmall", {{"pNumber=2", "pNumber=3"}}, Picture::Sound, Severity::Error, 26, "zone has 2 cells"},
+    {"NoHomeland", {{"Y11=4H4", "Y11=424"}}, Picture::Sound, Severity::Error, 0, "the player has no homeland"},
+    {"NoTransport", {{"Landing=True", "Landing=False"}}, Picture::Sound, Severity::Warning, 26, "no transport"},
+    {"WalledIn", {{"Y2=000", "Y2=222"}}, Picture::Sound, Severity::Warning, 34, "cannot reach"},
+    {"StuckClass", {{"Move=1", "Move=0"}}, Picture::Sound, Severity::Warning, 33, "Move is 0"},
+    {"ShortStandings", {{"Standings=32", "Standings=3"}}, Picture::Sound, Severity::Warning, 35, "1 entries, not 2"},
     {"BeatEachOther",
      {{"Class=1", "Class=2"}, {"Standings=32", "Standings=321\n[Koma2]\nStandings=310"}},
      Picture::Sound,
      Severity::Warning,
-     27,
+     35,
      "each beat the other"},
+    {"NotElevenRows", {{"MaxY=11", "MaxY=10"}}, Picture::Sound, Severity::Warning, 9, "assume 11"},
     {"PictureMissing", {}, Picture::Missing, Severity::Error, 4, "t.png is missing"},
     {"PictureGarbage", {}, Picture::Garbage, Severity::Error, 4, "cannot be read as a picture"},
     {"PictureSmall", {}, Picture::Small, Severity::Error, 4, "3x4, too small"},
@@ -125,7 +135,7 @@ TEST_P(SetCheck, FindsTheFault) {
     }
     tv::testing::spit(tmp.file("set.ini"), tv::utf8ToCp932(set).value());
     savePicture(tmp.file("k.png"), 8, 16);
-    savePicture(tmp.file("f.png"), 12, 12);
+    savePicture(tmp.file("f.png"), 12, 44);
     if (c.banner == Picture::Sound) savePicture(tmp.file("t.png"), 4, 4);
     if (c.banner == Picture::Small) savePicture(tmp.file("t.png"), 3, 4);
     if (c.banner == Picture::Garbage) tv::testing::spit(tmp.file("t.png"), "not a picture");
@@ -146,7 +156,7 @@ TEST(SetCheckSound, TheSoundSetGivesNothing) {
     tv::testing::TempFolder tmp{"tv_setcheck"};
     tv::testing::spit(tmp.file("set.ini"), SoundSet);
     savePicture(tmp.file("k.png"), 8, 16);
-    savePicture(tmp.file("f.png"), 12, 12);
+    savePicture(tmp.file("f.png"), 12, 44);
     savePicture(tmp.file("t.png"), 4, 4);
     std::string all;
     for (const tv::SetFinding& f : tv::checkSet(tmp.file("set.ini"))) all += tv::formatFinding(f) + "\n";
