@@ -8,10 +8,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
 #include <set>
+#include <unistd.h>
 
 namespace tv {
 
@@ -56,23 +61,29 @@ class Checker {
   public:
     explicit Checker(const std::string& path) : path_(path), ini_(path) {}
 
-    std::vector<SetFinding> run() {
+    SetCheck run() {
         if (int err = ini_.error()) {
-            add(0, Severity::Error, fileErrorFromErrno(err, path_).description);
-            return std::move(found_);
+            add(0, Severity::Error, std::string("cannot read the file: ") + std::strerror(err));
+            return {std::move(found_), std::nullopt};
         }
         checkValues();
         checkKeys();
         checkLoader();
         if (loaded_) checkRules();
-        std::stable_sort(found_.begin(), found_.end(),
-                         [](const SetFinding& a, const SetFinding& b) { return a.line < b.line; });
-        return std::move(found_);
+        sortByLine(found_);
+        return {std::move(found_), loaded_ ? std::optional<KomaDefinition>(def_) : std::nullopt};
     }
 
   private:
     void add(int line, Severity s, std::string message) { found_.push_back({path_, line, s, std::move(message)}); }
     int lineOf(const std::string& section, const std::string& key) const { return ini_.lineOf(section, key); }
+
+    // The line of the first key read in a section, 0 when there is none.
+    int firstLineOf(const std::string& section) const {
+        for (const IniReader::KeyLine& k : ini_.keyLines())
+            if (k.inFirstSection && lower(k.section) == lower(section)) return k.line;
+        return 0;
+    }
 
     // An integer key: refused when malformed or out of range, as the loader does.
     std::optional<std::int32_t> integer(const std::string& section, const std::string& key, std::int32_t def,
@@ -227,13 +238,36 @@ class Checker {
             "[" + k.section + "] unknown key " + k.key + (best <= 2 ? " (did you mean " + nearest + "?)" : ""));
     }
 
-    // The loader itself, so that nothing it refuses goes unreported.
+    // The loader itself, so that nothing it refuses goes unreported. When it refuses a
+    // value reported above, the rest is checked as the set reads without those lines.
     void checkLoader() {
         std::optional<LoadError> error = readKomaDefinition(path_, def_);
         loaded_ = !error;
-        const bool reported = std::any_of(found_.begin(), found_.end(),
-                                          [](const SetFinding& f) { return f.severity == Severity::Error; });
-        if (error && !reported) add(0, Severity::Error, "the loader refuses the set: " + error->message);
+        std::set<int> refused;
+        for (const SetFinding& f : found_)
+            if (f.severity == Severity::Error) refused.insert(f.line);
+        if (error && refused.empty()) add(0, Severity::Error, "the loader refuses the set: " + error->message);
+        if (error && !refused.contains(0)) loaded_ = loadWithout(refused);
+    }
+
+    bool loadWithout(const std::set<int>& lines) {
+        std::string text;
+        std::string section;
+        for (const IniReader::KeyLine& k : ini_.keyLines()) {
+            if (!k.inFirstSection || lines.contains(k.line)) continue;
+            if (lower(k.section) != section) text += "[" + k.section + "]\n";
+            section = lower(k.section);
+            text += k.key + "=" + k.value + "\n";
+        }
+        std::optional<std::string> bytes = utf8ToCp932(text);
+        char name[] = "/tmp/taravelle-check-XXXXXX";
+        const int fd = bytes ? ::mkstemp(name) : -1;
+        if (fd < 0) return false;
+        ::close(fd);
+        std::ofstream(name, std::ios::binary) << *bytes;
+        const bool loaded = !readKomaDefinition(name, def_);
+        std::remove(name);
+        return loaded;
     }
 
     std::int32_t zoneCells(std::int32_t zone) const {
@@ -307,7 +341,7 @@ class Checker {
             const KomaInfo& k = def_.KomaTable[c];
             const std::string s = "Koma" + std::to_string(c);
             if (k.Move == 0 && !k.Hikouki && !k.Tank && k.pNumber + k.eNumber > 0)
-                add(lineOf(s, "Move") != 0 ? lineOf(s, "Move") : lineOf(s, "Name"), Severity::Warning,
+                add(lineOf(s, "Move") != 0 ? lineOf(s, "Move") : firstLineOf(s), Severity::Warning,
                     "[" + s + "] Move is 0 and no ability lets its pieces move");
             for (std::size_t d = c + 1; d < n; ++d)
                 if (k.Standings[d] == 1 && def_.KomaTable[d].Standings[c] == 1)
@@ -326,7 +360,12 @@ class Checker {
 
 } // namespace
 
-std::vector<SetFinding> checkSetText(const std::string& path) { return Checker(path).run(); }
+void sortByLine(std::vector<SetFinding>& found) {
+    std::stable_sort(found.begin(), found.end(),
+                     [](const SetFinding& a, const SetFinding& b) { return a.line < b.line; });
+}
+
+SetCheck checkSetText(const std::string& path) { return Checker(path).run(); }
 
 std::string formatFinding(const SetFinding& f) {
     std::string out = f.file + ":";

@@ -4,6 +4,9 @@
 // goes on and also warns of what it takes without complaint but will not play well.
 #pragma once
 
+#include "game/game.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +20,19 @@ struct SetFinding {
     std::string message;
 };
 
-// Everything found in the definition file at path, in the order of the checks. Pictures
-// are not looked at here (the tool reads them).
-std::vector<SetFinding> checkSetText(const std::string& path);
+struct SetCheck {
+    std::vector<SetFinding> findings; // by line
+    // The definition as the game reads it or, where it refuses values, as it reads with
+    // those lines left out; none when even that cannot be read.
+    std::optional<KomaDefinition> definition;
+};
+
+// Everything found in the definition file at path. Pictures are not looked at here (the
+// tool reads them).
+SetCheck checkSetText(const std::string& path);
+
+// Orders findings by line, keeping the order of those on one line.
+void sortByLine(std::vector<SetFinding>& found);
 
 // FILE:LINE: error: MESSAGE (the line left out when it is 0).
 std::string formatFinding(const SetFinding& f);

@@ -24,10 +24,8 @@ struct Need {
 
 } // namespace
 
-std::vector<SetFinding> checkSetPictures(const std::string& path) {
+std::vector<SetFinding> checkSetPictures(const std::string& path, const KomaDefinition& def) {
     std::vector<SetFinding> found;
-    KomaDefinition def;
-    if (readKomaDefinition(path, def)) return found;
     const IniReader ini(path);
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
 
@@ -78,11 +76,13 @@ std::vector<SetFinding> checkSetPictures(const std::string& path) {
 }
 
 std::vector<SetFinding> checkSet(const std::string& path) {
-    std::vector<SetFinding> found = checkSetText(path);
-    std::vector<SetFinding> pictures = checkSetPictures(path);
-    found.insert(found.end(), pictures.begin(), pictures.end());
-    std::stable_sort(found.begin(), found.end(),
-                     [](const SetFinding& a, const SetFinding& b) { return a.line < b.line; });
+    SetCheck check = checkSetText(path);
+    std::vector<SetFinding>& found = check.findings;
+    if (check.definition) {
+        std::vector<SetFinding> pictures = checkSetPictures(path, *check.definition);
+        found.insert(found.end(), pictures.begin(), pictures.end());
+        sortByLine(found);
+    }
     return found;
 }
 

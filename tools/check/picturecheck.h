@@ -10,9 +10,8 @@
 
 namespace tv {
 
-// Problems with the pictures of the set at path, looked for beside it. Nothing when the
-// set itself cannot be loaded (the text check reports why).
-std::vector<SetFinding> checkSetPictures(const std::string& path);
+// Problems with the pictures def names, looked for beside the set at path.
+std::vector<SetFinding> checkSetPictures(const std::string& path, const KomaDefinition& def);
 
 // The text check and the picture check together, ordered by line.
 std::vector<SetFinding> checkSet(const std::string& path);
