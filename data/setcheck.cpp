@@ -278,28 +278,32 @@ class Checker {
     }
 
     // Whether a transport of the class, from any cell of zone, can reach a cell of home
-    // over the terrain it may enter, step by step (column flights and jumps aside).
+    // over the terrain it may enter, move by move: its steps, the tank's jump of two rows
+    // towards row 1 and the column flight, the last two whatever the terrain.
     bool reaches(const KomaInfo& k, std::int32_t zone, std::int32_t home) const {
         Grid seen(def_.MaxX, def_.MaxY);
         std::vector<std::pair<std::int32_t, std::int32_t>> queue;
-        for (std::int32_t x = 1; x <= def_.MaxX; ++x)
-            for (std::int32_t y = 1; y <= def_.MaxY; ++y)
-                if ((def_.AreaMap(x, y) & zone) == zone) seen(x, y) = 1, queue.emplace_back(x, y);
+        auto visit = [&](std::int32_t x, std::int32_t y) {
+            if (x < 1 || y < 1 || x > def_.MaxX || y > def_.MaxY || seen(x, y) != 0) return;
+            seen(x, y) = 1;
+            queue.emplace_back(x, y);
+        };
         auto enterable = [&](std::int32_t x, std::int32_t y) {
-            if (x < 1 || y < 1 || x > def_.MaxX || y > def_.MaxY) return false;
             const std::int32_t t = def_.AreaMap(x, y);
             return (t & Land) == 0 || k.Flying || (k.Landing && (t & (EnemyHome | PlayerHome)) != 0);
         };
+        for (std::int32_t x = 1; x <= def_.MaxX; ++x)
+            for (std::int32_t y = 1; y <= def_.MaxY; ++y)
+                if ((def_.AreaMap(x, y) & zone) == zone) visit(x, y);
         constexpr std::array<std::array<int, 2>, 4> steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
         for (std::size_t i = 0; i < queue.size(); ++i) {
             auto [x, y] = queue[i];
             if ((def_.AreaMap(x, y) & home) != 0) return true;
-            for (const auto& s : steps) {
-                const std::int32_t nx = x + s[0], ny = y + s[1];
-                if (!enterable(nx, ny) || seen(nx, ny)) continue;
-                seen(nx, ny) = 1;
-                queue.emplace_back(nx, ny);
-            }
+            for (const auto& s : steps)
+                if (k.Move > 0 && enterable(x + s[0], y + s[1])) visit(x + s[0], y + s[1]);
+            if (k.Tank) visit(x, y - 2);
+            if (k.Hikouki)
+                for (std::int32_t cy = 1; cy <= def_.MaxY; ++cy) visit(x, cy);
         }
         return false;
     }

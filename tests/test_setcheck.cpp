@@ -68,7 +68,8 @@ struct Case {
     Picture banner;                                         // what becomes of t.png
     Severity severity;
     int line;
-    const char* part; // a piece of the message
+    const char* part;             // a piece of the message
+    const char* absent = nullptr; // a piece of a message that must not be there
 };
 
 const Case Cases[] = {
@@ -109,6 +110,13 @@ const Case Cases[] = {
     {"NoHomeland", {{"Y11=4H4", "Y11=424"}}, Picture::Sound, Severity::Error, 0, "the player has no homeland"},
     {"NoTransport", {{"Landing=True", "Landing=False"}}, Picture::Sound, Severity::Warning, 26, "no transport"},
     {"WalledIn", {{"Y2=000", "Y2=222"}}, Picture::Sound, Severity::Warning, 34, "cannot reach"},
+    {"WalledInButJumps",
+     {{"Y2=000", "Y2=222"}, {"Move=1", "Move=1\nTank=True"}},
+     Picture::Sound,
+     Severity::Warning,
+     35,
+     "computer cannot reach",
+     "player cannot reach"},
     {"StuckClass", {{"Move=1", "Move=0"}}, Picture::Sound, Severity::Warning, 33, "Move is 0"},
     {"ShortStandings", {{"Standings=32", "Standings=3"}}, Picture::Sound, Severity::Warning, 35, "1 entries, not 2"},
     {"BeatEachOther",
@@ -154,6 +162,9 @@ TEST_P(SetCheck, FindsTheFault) {
         return f.severity == c.severity && f.line == c.line && f.message.find(c.part) != std::string::npos;
     });
     EXPECT_TRUE(seen) << "wanted line " << c.line << ": " << c.part << "\nfound:\n" << all;
+    if (c.absent != nullptr) {
+        EXPECT_EQ(all.find(c.absent), std::string::npos) << all;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SetCheck, ::testing::ValuesIn(Cases),
