@@ -126,6 +126,8 @@ const Case Cases[] = {
      35,
      "each beat the other"},
     {"NotElevenRows", {{"MaxY=11", "MaxY=10"}}, Picture::Sound, Severity::Warning, 9, "assume 11"},
+    {"SheetTooNarrow", {{"Move=1", "Move=1\nRefer=2"}}, Picture::Sound, Severity::Error, 2, "8x16, too small"},
+    {"FieldTooSmall", {{"MaxX=3", "MaxX=4"}}, Picture::Sound, Severity::Error, 3, "12x44, too small"},
     {"PictureMissing", {}, Picture::Missing, Severity::Error, 4, "t.png is missing"},
     {"PictureGarbage", {}, Picture::Garbage, Severity::Error, 4, "cannot be read as a picture"},
     {"PictureSmall", {}, Picture::Small, Severity::Error, 4, "3x4, too small"},
