@@ -175,29 +175,45 @@ IniReader::IniReader(const std::string& path) {
 
     // Only the first section of a given name counts; keys under a repeated header are
     // skipped, so they cannot shadow or complete the first one.
-    std::string current;
+    std::string current, currentAsWritten;
     bool inFirstSection = false;
     if (hasByteOrderMark(bytes)) bytes.erase(0, ByteOrderMark.size());
+    int number = 0;
     for (const Line& line : splitLines(bytes)) {
+        ++number;
         ParsedLine p = parseLine(line.text);
         if (p.kind == ParsedLine::Section) {
             current = foldCase(p.name);
+            currentAsWritten = p.name;
             inFirstSection = sections_.insert(current).second;
-        } else if (p.kind == ParsedLine::Key && inFirstSection) {
-            entries_.push_back({current, foldCase(p.name), std::string(unquote(p.value))});
+        } else if (p.kind == ParsedLine::Key) {
+            std::string value(unquote(p.value));
+            keyLines_.push_back({cp932ToUtf8(currentAsWritten), cp932ToUtf8(p.name), cp932ToUtf8(cutValue(value)),
+                                 number, inFirstSection});
+            if (inFirstSection) entries_.push_back({current, foldCase(p.name), std::move(value), number});
         }
     }
 }
 
-std::string IniReader::get(const std::string& section, const std::string& key, const std::string& def) const {
+const IniReader::Entry* IniReader::find(const std::string& section, const std::string& key) const {
     std::optional<std::string> s = utf8ToCp932(section);
     std::optional<std::string> k = utf8ToCp932(key);
-    if (!s || !k) return def;
+    if (!s || !k) return nullptr;
     const std::string fs = foldCase(*s);
     const std::string fk = foldCase(*k);
     for (const Entry& e : entries_)
-        if (e.section == fs && e.key == fk) return cp932ToUtf8(cutValue(e.value));
-    return def;
+        if (e.section == fs && e.key == fk) return &e;
+    return nullptr;
+}
+
+std::string IniReader::get(const std::string& section, const std::string& key, const std::string& def) const {
+    const Entry* e = find(section, key);
+    return e != nullptr ? cp932ToUtf8(cutValue(e->value)) : def;
+}
+
+int IniReader::lineOf(const std::string& section, const std::string& key) const {
+    const Entry* e = find(section, key);
+    return e != nullptr ? e->line : 0;
 }
 
 bool IniReader::hasSection(const std::string& section) const {

@@ -31,6 +31,20 @@ class IniReader {
     std::string get(const std::string& section, const std::string& key, const std::string& def) const;
     bool exists() const { return error_ == 0; }
     bool hasSection(const std::string& section) const;
+    // The line (from 1) of the key that get() reads, 0 when there is none.
+    int lineOf(const std::string& section, const std::string& key) const;
+
+    // Every key line of the file as written, in order, for tools that check a file: the
+    // names as written (UTF-8), the value as get() would give it, and whether get() can
+    // ever read it (not when its section header repeats an earlier one).
+    struct KeyLine {
+        std::string section;
+        std::string key;
+        std::string value;
+        int line = 0;
+        bool inFirstSection = true;
+    };
+    const std::vector<KeyLine>& keyLines() const { return keyLines_; }
     // 0 when the file was read, else why not as an errno value (ENOENT: there is none).
     int error() const { return error_; }
 
@@ -39,7 +53,10 @@ class IniReader {
         std::string section; // lower-cased ASCII, as stored (CP932)
         std::string key;     // lower-cased ASCII, as stored (CP932)
         std::string value;   // raw CP932 bytes, trimmed and unquoted, not yet cut
+        int line = 0;        // from 1
     };
+    const Entry* find(const std::string& section, const std::string& key) const; // the one get() reads
+    std::vector<KeyLine> keyLines_;
     std::vector<Entry> entries_;
     std::unordered_set<std::string> sections_; // lower-cased ASCII, as stored (CP932)
     int error_ = 0;

@@ -14,18 +14,13 @@ namespace tv {
 
 namespace {
 
-// Limits beyond which a definition is refused. A board of up to 64 x 64 cells of up to
-// 256 pixels but at most 4096 pixels each way, 127 classes (the class must fit the low
-// seven bits of a cell code) and a few thousand pieces per class are far past any real
-// set, yet keep the window, its pictures, the hand and every loop of the rules within
-// reason.
-constexpr std::int32_t MaxBoardCells = 64;
-constexpr std::int32_t MinCellPixels = 4;
-constexpr std::int32_t MaxCellPixels = 256;
-constexpr std::int32_t MaxBoardPixels = 4096;
-constexpr std::int32_t MaxClass = 127;
-constexpr std::int32_t MaxPieceCount = 4096;
-constexpr std::int32_t MaxRange = 4096;
+using deflimit::MaxBoardCells;
+using deflimit::MaxBoardPixels;
+using deflimit::MaxCellPixels;
+using deflimit::MaxClass;
+using deflimit::MaxPieceCount;
+using deflimit::MaxRange;
+using deflimit::MinCellPixels;
 constexpr std::int32_t AnyLow = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t AnyHigh = std::numeric_limits<std::int32_t>::max();
 

@@ -27,6 +27,21 @@ std::optional<bool> parseBoolean(const std::string& text);
 // a character that is not a digit, and every position past the end, gives 0.
 std::vector<std::int32_t> parseStandings(const std::string& text, std::int32_t classCount);
 
+// Limits beyond which a definition is refused. A board of up to 64 x 64 cells of up to
+// 256 pixels but at most 4096 pixels each way, 127 classes (the class must fit the low
+// seven bits of a cell code) and a few thousand pieces per class are far past any real
+// set, yet keep the window, its pictures, the hand and every loop of the rules within
+// reason.
+namespace deflimit {
+inline constexpr std::int32_t MaxBoardCells = 64;
+inline constexpr std::int32_t MinCellPixels = 4;
+inline constexpr std::int32_t MaxCellPixels = 256;
+inline constexpr std::int32_t MaxBoardPixels = 4096;
+inline constexpr std::int32_t MaxClass = 127;
+inline constexpr std::int32_t MaxPieceCount = 4096;
+inline constexpr std::int32_t MaxRange = 4096;
+} // namespace deflimit
+
 struct LoadError {
     std::string message; // names the file and why: the section, key and value at fault
 };

@@ -5,14 +5,8 @@
 # and without it; a record that is missing, malformed or illegal refused on standard error
 # with the file (and the line) at fault and exit status 1; wrong arguments exit 2.
 # usage: test_review_tool.sh TARAVELLE_REVIEW TARAVELLE_SIM
-set -euo pipefail
+source "$(dirname "$0")/toolcheck.sh"
 review=$1 sim=$2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 "$sim" --seed 3 --games 1 --moves 10 --records "$dir" >/dev/null
 record=$dir/seed3-game0001.tvr
