@@ -157,7 +157,9 @@ class Checker {
     }
 
     void checkTerrainRow(std::int32_t y) {
-        const std::string key = "Y" + std::to_string(y);
+        // Built by appending: GCC 12 at -O3 takes "Y" + to_string(y) for an overlapping copy.
+        std::string key(1, 'Y');
+        key += std::to_string(y);
         const int line = lineOf("Ban", key);
         if (line == 0) return;
         const std::string row = ini_.get("Ban", key, "");
