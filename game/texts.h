@@ -250,7 +250,7 @@ inline constexpr const char* ResultUnfinished = "対局中";
 inline constexpr const char* ReasonLanding = "上陸";
 inline constexpr const char* ReasonNoMobilePiece = "動けるこまなし";
 inline constexpr const char* ReasonDrawLine = "引き分けライン";
-inline constexpr const char* ReasonNoLegalMove = "指せる手なし";
+inline constexpr const char* ReasonNoLegalMove = "動かせる手なし";
 inline constexpr const char* ReasonResigned = "投了";
 
 // Menu commands
