@@ -72,7 +72,14 @@ class DefinitionReader {
 
     void refuse(const std::string& section, const std::string& key, const std::string& value, const std::string& why) {
         if (failed()) return; // the first fault is the one reported
-        error_ = LoadError{path_ + ": [" + section + "] " + key + " = \"" + value + "\" " + why};
+        // "file:line:" as compilers write it, so an editor can jump there; a key the file
+        // does not hold (a default that no longer fits) has no line to name.
+        std::string where = path_;
+        if (const int line = ini_.lineOf(section, key); line > 0) {
+            where += ':';
+            where += std::to_string(line);
+        }
+        error_ = LoadError{where + ": [" + section + "] " + key + " = \"" + value + "\" " + why};
     }
 
     bool failed() const { return error_.has_value(); }

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -285,7 +286,10 @@ TEST(GameKeeper, ReloadingTheSetShowsAnEditAndABrokenEditKeepsTheSetInUse) {
     menuClick(s.game, s.frontend, MenuId::Conf, ConfEntry::ReloadSet);
     ASSERT_EQ(s.frontend.boxes.size(), 1u);
     EXPECT_EQ(s.frontend.boxes[0].text.rfind(text::BadDefinitionFile, 0), 0u);
-    EXPECT_NE(s.frontend.boxes[0].text.find("easy2.ini"), std::string::npos) << s.frontend.boxes[0].text;
+    // The box names the file and the line of the broken value, as a compiler would.
+    const std::size_t line = std::count(text.begin(), text.begin() + text.find("pNumber=x"), '\n') + 1;
+    EXPECT_NE(s.frontend.boxes[0].text.find("easy2.ini:" + std::to_string(line) + ": [Koma"), std::string::npos)
+        << s.frontend.boxes[0].text;
     EXPECT_EQ(s.game.KomaTable[1].pNumber, 2);
     EXPECT_EQ(s.game.AppliedKomaData, "easy2.ini");
 }

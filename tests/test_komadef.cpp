@@ -296,7 +296,7 @@ TEST_F(DefinitionFiles, MalformedValuesAreRefusedAndTheGameIsLeftAlone) {
 
         std::optional<LoadError> error = LoadKomaDef(game, file);
         ASSERT_TRUE(error.has_value()) << c.section << " " << c.key << "=" << c.value;
-        EXPECT_EQ(error->message, file + ": [" + section + "] " + c.key + " = \"" + c.value + "\" " + c.why);
+        EXPECT_EQ(error->message, file + ":3: [" + section + "] " + c.key + " = \"" + c.value + "\" " + c.why);
         EXPECT_TRUE(definitionState(game) == before) << c.section << " " << c.key << "=" << c.value;
     }
 }
@@ -329,8 +329,8 @@ TEST_F(DefinitionFiles, TheBoardIsAtMost4096PixelsEachWay) {
         }
         ASSERT_TRUE(error.has_value());
         const std::string value = std::string(c.key) == "MaxX" ? values[1] : values[3];
-        EXPECT_EQ(error->message,
-                  file + ": [Ban] " + c.key + " = \"" + value + "\" " + c.why + std::to_string(c.pixels));
+        EXPECT_EQ(error->message, file + (std::string(c.key) == "MaxX" ? ":4" : ":6") + ": [Ban] " + c.key + " = \"" +
+                                      value + "\" " + c.why + std::to_string(c.pixels));
     }
 }
 

@@ -363,7 +363,7 @@ TEST_F(Settings, ARefusedChosenSetGivesWayToTheStandardOneAndStaysTheChoice) {
     };
     const Case cases[] = {
         {"missing.inf", std::string(text::FileNotFound) + text::CRLF + (dir / "missing.inf").string()},
-        {"broken.inf", (dir / "broken.inf").string() + ": [Ban] MaxX = \"abc\" " + text::NotWholeNumber},
+        {"broken.inf", (dir / "broken.inf").string() + ":3: [Ban] MaxX = \"abc\" " + text::NotWholeNumber},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
