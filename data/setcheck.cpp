@@ -182,7 +182,7 @@ class Checker {
             }
             if ((terrainValue(*c) & ~RuleBits) != 0) stray.insert(row.substr(start, i - start));
         }
-        if (x != maxX_)
+        if (maxX_ > 0 && x != maxX_) // a refused MaxX is told once, not again on every row
             add(line, Severity::Warning,
                 "[Ban] " + key + " has " + std::to_string(x) + " cells, not MaxX = " + std::to_string(maxX_) +
                     (x < maxX_ ? "; the rest are open sea" : "; the rest are ignored"));

@@ -478,8 +478,10 @@ Shape hiddenAircraft() {
     return s;
 }
 
-std::optional<Shape> shapeByName(const std::string& name) {
-    static const std::map<std::string, Shape (*)()> kinds = {
+namespace {
+
+const std::map<std::string, Shape (*)()>& kinds() {
+    static const std::map<std::string, Shape (*)()> table = {
         {"transport", transport},
         {"submarine", submarine},
         {"battleship", battleship},
@@ -496,8 +498,24 @@ std::optional<Shape> shapeByName(const std::string& name) {
         {"torpedobomber", torpedoBomber},
         {"bomber", bomber},
     };
-    auto it = kinds.find(name);
-    if (it == kinds.end()) return std::nullopt;
+    return table;
+}
+
+} // namespace
+
+std::string shapeNames() {
+    std::string names;
+    for (const auto& [name, draw] : kinds()) {
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    return names;
+}
+
+std::optional<Shape> shapeByName(const std::string& name) {
+    const auto& known = kinds();
+    auto it = known.find(name);
+    if (it == known.end()) return std::nullopt;
     return it->second();
 }
 

@@ -38,6 +38,9 @@ struct Shape {
 // The shape of a named kind of piece ("battleship", "fighter", ...), nullopt if unknown.
 std::optional<Shape> shapeByName(const std::string& name);
 
+// Every name shapeByName knows, in order, separated by commas.
+std::string shapeNames();
+
 // What the computer's pieces look like: one ship and one aircraft for every class.
 Shape hiddenShip();
 Shape hiddenAircraft();

@@ -58,7 +58,7 @@ struct Column {
 const Palette& playerColours() { return PlayerColours; }
 
 std::optional<QImage> renderSpriteSheet(const tv::KomaDefinition& def, const std::map<int, std::string>& pictures,
-                                        std::string& error) {
+                                        SheetFault& fault) {
     int columns = 1;
     for (const tv::KomaInfo& k : def.KomaTable) columns = std::max(columns, k.Refer + 1);
     if (!pictures.empty()) columns = std::max(columns, pictures.rbegin()->first + 1);
@@ -68,8 +68,9 @@ std::optional<QImage> renderSpriteSheet(const tv::KomaDefinition& def, const std
         const tv::KomaInfo& k = def.KomaTable[i];
         if (k.pNumber + k.eNumber == 0) continue;
         if (k.Refer <= 0) {
-            error = "class " + std::to_string(i) + " draws with picture column " + std::to_string(k.Refer) +
-                    ", which is the empty cell's";
+            fault = {"class " + std::to_string(i) + " draws with picture column " + std::to_string(k.Refer) +
+                         ", which is the empty cell's",
+                     0, static_cast<int>(i)};
             return std::nullopt;
         }
         Column& c = used[static_cast<std::size_t>(k.Refer)];
@@ -91,26 +92,30 @@ std::optional<QImage> renderSpriteSheet(const tv::KomaDefinition& def, const std
         auto hint = pictures.find(col);
         if (!c.used) {
             if (hint != pictures.end()) {
-                error = "picture column " + std::to_string(col) + " (" + hint->second + ") is used by no class";
+                fault = {"picture column " + std::to_string(col) + " (" + hint->second + ") is used by no class", col};
                 return std::nullopt;
             }
             continue;
         }
         if (c.mixed) {
-            error = "picture column " + std::to_string(col) + " is shared by aircraft and ships";
+            fault = {"picture column " + std::to_string(col) + " is shared by aircraft and ships", col};
             return std::nullopt;
         }
         if (hint == pictures.end()) {
-            error = "no picture is named for column " + std::to_string(col);
+            fault = {"no picture is named for column " + std::to_string(col) + " (add Picture" + std::to_string(col) +
+                         "=... to [AssetGen])",
+                     col};
             return std::nullopt;
         }
         std::optional<Shape> shape = shapeByName(hint->second);
         if (!shape) {
-            error = "unknown picture \"" + hint->second + "\"";
+            fault = {"unknown picture \"" + hint->second + "\" (" + shapeNames() + ")", col};
             return std::nullopt;
         }
         if (shape->aircraft != c.flying) {
-            error = "picture \"" + hint->second + "\" does not match whether column " + std::to_string(col) + " flies";
+            fault = {"picture \"" + hint->second + "\" is " + (shape->aircraft ? "an aircraft" : "a ship") +
+                         " but the classes of column " + std::to_string(col) + (c.flying ? " fly" : " do not fly"),
+                     col};
             return std::nullopt;
         }
         const int x = col * cell.width();

@@ -18,7 +18,15 @@ namespace assetgen {
 // The colours of the player's pieces.
 const Palette& playerColours();
 
+// Why a sheet cannot be drawn, with what it is about: a sheet column whose picture is at
+// fault, or a class whose Refer is (0 when neither applies).
+struct SheetFault {
+    std::string message;
+    int column = 0;
+    int koma = 0;
+};
+
 std::optional<QImage> renderSpriteSheet(const tv::KomaDefinition& def, const std::map<int, std::string>& pictures,
-                                        std::string& error);
+                                        SheetFault& fault);
 
 } // namespace assetgen
