@@ -345,7 +345,8 @@ TEST_P(EngineOnShippedSet, SamplesKeepToTheCountsAndTheSetsAndMovesAreLegal) {
     EXPECT_GT(checkedPositions, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, EngineOnShippedSet, ::testing::Values("easy2.ini", "naikai.inf", "guntou.inf"));
+INSTANTIATE_TEST_SUITE_P(Sets, EngineOnShippedSet,
+                         ::testing::Values("easy2.ini", "naikai.inf", "guntou.inf", "taiyou.inf"));
 
 // A board resumed with fewer pieces than the counts and no record: the missing pieces
 // are dead of unknown classes, and samples still keep to the counts.

@@ -169,7 +169,7 @@ TEST_P(ShippedSet, RulesAgreeWithTheGameOnRandomPositions) {
     expectEveryVerdict(verdicts, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, ShippedSet, ::testing::Values("easy2.ini", "naikai.inf", "guntou.inf"));
+INSTANTIATE_TEST_SUITE_P(Sets, ShippedSet, ::testing::Values("easy2.ini", "naikai.inf", "guntou.inf", "taiyou.inf"));
 
 // Every ability on a small board with land, both homelands, coasts and homeland marks
 // on sea; the outcome table is drawn at random for each board.

@@ -22,14 +22,14 @@ for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
   share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/$id.png \
   share/man/man6/{taravelle,taravelle-cli,taravelle-sim,taravelle-review,taravelle-check}.6 \
   "$games_dir"/{taravelle,taravelle-cli,taravelle-sim,taravelle-review,taravelle-check} \
-  "$data_dir"/{easy2.ini,easy2_koma.bmp,naikai.inf,guntou.inf,installed-copy}; do
+  "$data_dir"/{easy2.ini,easy2_koma.bmp,naikai.inf,guntou.inf,taiyou.inf,installed-copy}; do
   [[ -f $prefix/$f ]] || fail "$f is not installed"
 done
 [[ ! -e $prefix/taravelle && ! -e $prefix/bin ]] || fail "something is installed outside the distribution's layout"
 command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$id.desktop")
 [[ -x $prefix/$games_dir/$command ]] || fail "the desktop entry's command \"$command\" is not in $games_dir/"
 
-"$prefix/$games_dir/taravelle-check" "$prefix/$data_dir"/{easy2.ini,naikai.inf,guntou.inf} >/dev/null ||
+"$prefix/$games_dir/taravelle-check" "$prefix/$data_dir"/{easy2.ini,naikai.inf,guntou.inf,taiyou.inf} >/dev/null ||
   fail "the installed taravelle-check finds an error in an installed set"
 
 home=$prefix/home

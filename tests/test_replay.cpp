@@ -30,7 +30,7 @@ struct Played {
 };
 
 TEST(Replay, EveryPositionOfAnArenaRecordIsTheOneThatWasPlayed) {
-    for (const char* set : {"easy2.ini", "naikai.inf", "guntou.inf"}) {
+    for (const char* set : {"easy2.ini", "naikai.inf", "guntou.inf", "taiyou.inf"}) {
         SCOPED_TRACE(set);
         testing::TempFolder folder("tv-replay");
         Played played;

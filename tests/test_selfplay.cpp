@@ -42,29 +42,39 @@ TEST(SelfPlay, SignatureOfTheFixedRunAndItsRepeat) {
     EXPECT_EQ(again.moves, run.moves);
 }
 
-// The island set: every game of a seeded run ends by the rules, none is called off at the
-// move cap, and the computer wins most of them. Seed 2 is one on which the earlier chart
-// left game 79 unfinished.
-TEST(SelfPlay, EveryGameOnTheIslandSetEnds) {
-    tv::sim::SelfPlayOptions o;
-    o.programDir = TV_PROGRAM_DIR;
-    o.definition = "guntou.inf";
-    o.seed = 2;
-    o.games = 100;
-    o.moveCap = 2000;
-    const tv::sim::SelfPlayRun run = tv::sim::runSelfPlay(o);
-    ASSERT_TRUE(run.started);
-    ASSERT_EQ(run.games.size(), 100u);
+// The wide sets: every game of a seeded run ends by the rules, none is called off at the
+// move cap, the computer wins most of them and few are drawn. Seed 2 is one on which the
+// island set's earlier chart left game 79 unfinished; on the wide ocean, seed 3 is the
+// seed of 1..3 that drew most when the set was tuned (14 of 300).
+TEST(SelfPlay, EveryGameOnTheWideSetsEnds) {
+    struct Case {
+        const char* set;
+        std::uint32_t seed;
+    };
+    for (const Case& c : {Case{"guntou.inf", 2}, Case{"taiyou.inf", 3}}) {
+        SCOPED_TRACE(c.set);
+        tv::sim::SelfPlayOptions o;
+        o.programDir = TV_PROGRAM_DIR;
+        o.definition = c.set;
+        o.seed = c.seed;
+        o.games = 100;
+        o.moveCap = 2000;
+        const tv::sim::SelfPlayRun run = tv::sim::runSelfPlay(o);
+        ASSERT_TRUE(run.started);
+        ASSERT_EQ(run.games.size(), 100u);
 
-    int computerWins = 0;
-    for (const tv::sim::GameRecord& g : run.games) {
-        EXPECT_NE(g.ending, Ending::MoveCap) << "after " << g.moves << " moves";
-        EXPECT_NE(g.ending, Ending::PlayerStuck);
-        EXPECT_NE(g.ending, Ending::ComputerStuck);
-        EXPECT_NE(g.ending, Ending::Refused);
-        computerWins += g.ending == Ending::ComputerWins;
+        int computerWins = 0, draws = 0;
+        for (const tv::sim::GameRecord& g : run.games) {
+            EXPECT_NE(g.ending, Ending::MoveCap) << "after " << g.moves << " moves";
+            EXPECT_NE(g.ending, Ending::PlayerStuck);
+            EXPECT_NE(g.ending, Ending::ComputerStuck);
+            EXPECT_NE(g.ending, Ending::Refused);
+            computerWins += g.ending == Ending::ComputerWins;
+            draws += g.ending == Ending::Draw;
+        }
+        EXPECT_GE(computerWins, 70) << "the computer should win at least 70 % of the games";
+        EXPECT_LT(draws, 10) << "fewer than 10 % of the games should be drawn";
     }
-    EXPECT_GE(computerWins, 70) << "the computer should win at least 70 % of the games";
 }
 
 } // namespace

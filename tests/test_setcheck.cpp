@@ -190,14 +190,23 @@ TEST(SetCheckSound, TheSoundSetGivesNothing) {
     EXPECT_EQ(all, "");
 }
 
+// The sets we ship check without an error; their warnings are meant and their sources say
+// why. The wide ocean, made by following the authors' guide, checks without any warning.
 TEST(SetCheckShipped, NoErrorInAShippedSet) {
     const std::filesystem::path dir = TV_PROGRAM_DIR;
-    for (const char* name : {"easy2.ini", "naikai.inf", "guntou.inf"}) {
+    for (const char* name : {"easy2.ini", "naikai.inf", "guntou.inf", "taiyou.inf"}) {
         const std::string path = (dir / name).string();
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         for (const tv::SetFinding& f : tv::checkSet(path))
             EXPECT_NE(f.severity, Severity::Error) << tv::formatFinding(f);
     }
+}
+
+TEST(SetCheckShipped, TheWideOceanGivesNothing) {
+    const std::string path = (std::filesystem::path(TV_PROGRAM_DIR) / "taiyou.inf").string();
+    std::string all;
+    for (const tv::SetFinding& f : tv::checkSet(path)) all += tv::formatFinding(f) + "\n";
+    EXPECT_EQ(all, "");
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 // taravelle-check does. Problems are told as a compiler tells them, on standard error,
 // at the line of the source they come from:
 //
-//   guntou.inf:12: error: [Ban] MaxX = "1x" は整数ではありません。
+//   guntou.inf:19: error: [Ban] MaxX = "1x" is not a whole number
 //
 // Given a folder, it also draws the program's icon into OUTDIR/icons. Exit status 1 when a
 // set has an error, 2 for bad arguments. The same sources always give the same files.
