@@ -299,15 +299,15 @@ TEST(SelfPlay, ProgressLine) {
     g.ending = Ending::ComputerWins;
     progress.ended(g);
     EXPECT_EQ(progress.line(30, 200),
-              "a vs b [##..................] 1/2 games, player 0, computer 1, draws 0, unfinished 0, 4:30 left");
+              "a vs b [##..................] 1/2 games, 4:30 left, player 0, computer 1, draws 0, unfinished 0");
     g.ending = Ending::MoveCap;
     progress.ended(g);
     progress.stage("c vs d", 2, 4);
     g.ending = Ending::PlayerWins;
     progress.ended(g);
     EXPECT_EQ(progress.line(60, 200),
-              "c vs d [############........] 1/2 games, player 1, computer 0, draws 0, unfinished 0, 0:40 left");
-    EXPECT_EQ(progress.line(60, 20), "c vs d [###########");
+              "c vs d [############........] 1/2 games, 0:40 left, player 1, computer 0, draws 0, unfinished 0");
+    EXPECT_EQ(progress.line(60, 50), "c vs d [############........] 1/2 games, 0:40 lef");
     progress.ended(g);
     EXPECT_EQ(progress.line(3725, 200),
               "c vs d [####################] 2/2 games, player 2, computer 0, draws 0, unfinished 0");

@@ -63,10 +63,13 @@ std::string Progress::line(double elapsed, int width) const {
     s += "[" + std::string(static_cast<std::size_t>(filled), '#') +
          std::string(static_cast<std::size_t>(Bar - filled), '.') + "]";
     char buf[200];
-    std::snprintf(buf, sizeof buf, " %d/%d games, player %d, computer %d, draws %d, unfinished %d", ended_, games_,
-                  player_, computer_, draws_, unfinished_);
+    std::snprintf(buf, sizeof buf, " %d/%d games", ended_, games_);
     s += buf;
+    // The time left before the score, so that a narrow terminal still shows it.
     if (done_ > 0 && done_ < work_) s += ", " + duration(elapsed * (work_ - done_) / done_) + " left";
+    std::snprintf(buf, sizeof buf, ", player %d, computer %d, draws %d, unfinished %d", player_, computer_, draws_,
+                  unfinished_);
+    s += buf;
     if (width > 1 && s.size() >= static_cast<std::size_t>(width)) {
         // Cut on a character's first byte, so that a label in Japanese is not split.
         std::size_t cut = static_cast<std::size_t>(width - 1);
