@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
         r.programDir = options.programDir;
         r.definition = options.definition;
         r.seed = options.seed;
-        r.games = options.games * gamesGiven;
+        r.games = gamesGiven ? options.games : 0;
         if (movesGiven) r.moveCap = options.moveCap;
         if (playerPlayoutsGiven) r.playerPlayouts = options.playerPlayouts;
         if (computerPlayoutsGiven) r.computerPlayouts = options.computerPlayouts;
