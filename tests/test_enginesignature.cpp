@@ -40,7 +40,7 @@ TEST(EngineSignature, EngineAgainstTheStandardOpponent) {
                                                  .computer = tv::sim::ComputerPolicy::Standard,
                                                  .playerPlayouts = 50});
     EXPECT_EQ(run.moves, 80);
-    EXPECT_EQ(run.signature, 0xfaee4f1c5145fd35ull);
+    EXPECT_EQ(run.signature, 0x79f4bb07d0461bfcull);
 }
 
 TEST(EngineSignature, EngineAgainstItself) {

@@ -19,6 +19,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 
 namespace tv::sim {
@@ -48,10 +53,26 @@ class Fnv1a {
             hash_ *= 1099511628211ull;
         }
     }
+    void add(std::uint64_t value) {
+        add(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+        add(static_cast<std::int32_t>(static_cast<std::uint32_t>(value >> 32)));
+    }
     std::uint64_t value() const { return hash_; }
+
+    Fnv1a() = default;
+    explicit Fnv1a(std::uint64_t carriedOn) : hash_(carriedOn) {} // goes on from a hash already made
 
   private:
     std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+// One game as it was played: its record, its figures, and where its state broke, if it did.
+struct Played {
+    GameRecord record;
+    std::vector<double> tickMicros, turnMicros, playerMoveMicros;
+    std::int64_t enginePlayouts = 0;
+    double engineMicros = 0;
+    std::string inconsistency;
 };
 
 using Cells = std::vector<std::pair<int, int>>;
@@ -83,8 +104,7 @@ bool playerMove(Game& game, Frontend& frontend, Lcg24& dice) {
 
 // The engine's move for the player, made as a click would make it. False when no piece
 // of his can move, or the rules refuse the engine's answer.
-bool enginePlayerMove(Game& game, Frontend& frontend, const engine::Budget& budget, std::uint64_t salt,
-                      SelfPlayRun& run) {
+bool enginePlayerMove(Game& game, Frontend& frontend, const engine::Budget& budget, std::uint64_t salt, Played& run) {
     const engine::Decision d =
         engine::chooseMove(engine::viewOf(game, Side::Player), budget, engine::seedFor(game, salt));
     run.enginePlayouts += d.playouts;
@@ -94,7 +114,7 @@ bool enginePlayerMove(Game& game, Frontend& frontend, const engine::Budget& budg
 
 // One computer turn, tick by tick, as the window's two timers would run it. False when
 // the opponent has not moved within tickCap ticks.
-bool computerTurn(Game& game, Frontend& frontend, EngineHost& host, int tickCap, SelfPlayRun& run) {
+bool computerTurn(Game& game, Frontend& frontend, EngineHost& host, int tickCap, Played& run) {
     using Clock = std::chrono::steady_clock;
     double turn = 0;
     int ticks = 0;
@@ -141,38 +161,54 @@ const char* endingName(Ending e) {
     return "?";
 }
 
-SelfPlayRun runSelfPlay(const SelfPlayOptions& options,
-                        const std::function<void(int index, const GameRecord&)>& onGame) {
-    SelfPlayRun run;
-    Game game;
-    SimFrontend frontend;
-    const StartupOptions startup{options.programDir, "taravelle-sim", "", options.seed};
-    if (!Form_Load(game, frontend, startup)) return run;
-    game.MsgDisp = false; // no report boxes, whatever a settings file there says
-    if (game.KomaData != options.definition) {
-        game.KomaData = options.definition;
-        if (!ApplyKomaData(game, frontend)) return run;
-    }
-    run.started = true;
+std::uint32_t gameSeed(std::uint32_t runSeed, int index) {
+    // Splitmix64's mixing of the index times its increment, which leaves 0 at 0.
+    std::uint64_t z = static_cast<std::uint64_t>(static_cast<std::uint32_t>(index)) * SplitMixIncrement;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return runSeed ^ static_cast<std::uint32_t>(z ^ (z >> 32));
+}
+
+std::uint64_t runSignature(const std::vector<GameRecord>& games) {
+    if (games.empty()) return Fnv1a().value();
+    Fnv1a signature(games.front().signature);
+    for (std::size_t i = 1; i < games.size(); ++i) signature.add(games[i].signature);
+    return signature.value();
+}
+
+bool unfinished(Ending e) { return e != Ending::PlayerWins && e != Ending::ComputerWins && e != Ending::Draw; }
+
+namespace {
+
+// Plays game n of the run on a copy of the loaded game. `told` keeps calls of afterMove
+// one at a time.
+Played playGame(const Game& loaded, const SelfPlayOptions& options, int n, std::mutex& told) {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point begin = Clock::now();
+    Played played;
+    GameRecord& record = played.record;
+    record.index = n;
+    record.seed = gameSeed(options.seed, n);
+    record.playerFirst = n % 2 == 0;
+
+    Game game = loaded;
+    game.Rnd = Lcg24(record.seed);
+    SimFrontend frontend;
     EngineHost host(false);
-    host.salt = options.seed;
+    host.salt = record.seed;
     host.computerBudget.playouts = options.computerPlayouts;
-    game.Strength = options.computer == ComputerPolicy::Engine ? StrengthEntry::Strong : StrengthEntry::Standard;
     engine::Budget playerBudget;
     playerBudget.playouts = options.playerPlayouts;
 
-    // Every game's record, named by the run's seed and the game's number, so that a game
+    // The game's record, named by the run's seed and the game's number, so that a game
     // worth a look can be read and replayed.
     GameKeeper keeper(options.records);
-    int gameNumber = 0;
     if (!options.records.empty()) {
         keeper.saveInProgress = false;
         keeper.historySubfolder.clear();
-        keeper.recordName = [&options, &gameNumber] {
+        keeper.recordName = [&options, n] {
             char name[64];
-            std::snprintf(name, sizeof name, "seed%u-game%04d", options.seed, gameNumber);
+            std::snprintf(name, sizeof name, "seed%u-game%04d", options.seed, n + 1);
             return std::string(name);
         };
         keeper.playerName = options.player == PlayerPolicy::Engine
@@ -183,73 +219,167 @@ SelfPlayRun runSelfPlay(const SelfPlayOptions& options,
     }
     if (options.afterMove) {
         auto kept = game.onMatchEvent;
-        game.onMatchEvent = [kept, &options](Game& g, MatchEvent event, const tv::Ending& ending) {
+        game.onMatchEvent = [kept, &options, &told](Game& g, MatchEvent event, const tv::Ending& ending) {
             if (kept) kept(g, event, ending);
-            if (event == MatchEvent::Moved) options.afterMove(g);
+            if (event != MatchEvent::Moved) return;
+            const std::lock_guard<std::mutex> lock(told);
+            options.afterMove(g);
         };
     }
 
-    Lcg24 dice(options.seed ^ 0x9E3779u);
+    Lcg24 dice(record.seed ^ 0x9E3779u);
     Fnv1a signature;
-    for (int n = 0; n < options.games; ++n) {
-        gameNumber = n + 1;
-        GameRecord record;
-        record.playerFirst = n % 2 == 0;
-        frontend.lastCaption.clear();
-        frontend.lastText.clear();
-        MenuFile_Click(game, frontend, FileEntry::RandomPlace); // the hand at random
-        MenuConn_Click(game, frontend, record.playerFirst ? ConnEntry::StartFirst : ConnEntry::StartSecond); // start
+    MenuFile_Click(game, frontend, FileEntry::RandomPlace); // the hand at random
+    MenuConn_Click(game, frontend, record.playerFirst ? ConnEntry::StartFirst : ConnEntry::StartSecond); // start
 
-        bool byRules = true;
-        while (!game.PlacementMode) {
-            if (record.moves >= options.moveCap) {
-                record.ending = Ending::MoveCap;
-                byRules = false;
-                break;
-            }
-            const bool playersTurn = game.PlayerTurn;
-            bool moved = false;
-            if (!playersTurn) {
-                moved = computerTurn(game, frontend, host, options.tickCap, run);
-            } else {
-                const Clock::time_point start = Clock::now();
-                moved = options.player == PlayerPolicy::Engine
-                            ? enginePlayerMove(game, frontend, playerBudget, options.seed, run)
-                            : playerMove(game, frontend, dice);
-                run.playerMoveMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-            }
-            if (!moved) {
-                record.ending = playersTurn ? Ending::PlayerStuck : Ending::ComputerStuck;
-                byRules = false;
-                break;
-            }
-            ++record.moves;
-            if (std::string problem = game.inconsistency(); !problem.empty()) {
-                run.inconsistency =
-                    "game " + std::to_string(n + 1) + ", move " + std::to_string(record.moves) + ": " + problem;
-                run.signature = signature.value();
-                return run;
-            }
-            signature.add(game.SelX);
-            signature.add(game.SelY);
-            signature.add(game.LastX);
-            signature.add(game.LastY);
-            signature.add(game.LastResult);
+    bool byRules = true;
+    while (!game.PlacementMode) {
+        if (record.moves >= options.moveCap) {
+            record.ending = Ending::MoveCap;
+            byRules = false;
+            break;
         }
-        if (byRules) {
-            record.ending = endingOf(frontend.lastCaption);
-            record.verdict = frontend.lastText;
+        const bool playersTurn = game.PlayerTurn;
+        bool moved = false;
+        if (!playersTurn) {
+            moved = computerTurn(game, frontend, host, options.tickCap, played);
         } else {
-            // Called off: the player goes back to placement, possibly in the middle of
-            // the computer's thinking, which the next game then resumes.
-            ReGame(game);
+            const Clock::time_point start = Clock::now();
+            moved = options.player == PlayerPolicy::Engine
+                        ? enginePlayerMove(game, frontend, playerBudget, record.seed, played)
+                        : playerMove(game, frontend, dice);
+            played.playerMoveMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         }
-        run.moves += record.moves;
-        run.games.push_back(record);
-        if (onGame) onGame(n, record);
-        if (record.ending == Ending::Refused) break;
+        if (!moved) {
+            record.ending = playersTurn ? Ending::PlayerStuck : Ending::ComputerStuck;
+            byRules = false;
+            break;
+        }
+        ++record.moves;
+        if (std::string problem = game.inconsistency(); !problem.empty()) {
+            played.inconsistency =
+                "game " + std::to_string(n + 1) + ", move " + std::to_string(record.moves) + ": " + problem;
+            record.signature = signature.value();
+            return played;
+        }
+        signature.add(game.SelX);
+        signature.add(game.SelY);
+        signature.add(game.LastX);
+        signature.add(game.LastY);
+        signature.add(game.LastResult);
     }
-    run.signature = signature.value();
+    record.signature = signature.value();
+    if (byRules) {
+        record.ending = endingOf(frontend.lastCaption);
+        record.verdict = frontend.lastText;
+    } else {
+        ReGame(game); // called off: the player goes back to placement, and the record says so
+    }
+    return played;
+}
+
+// Whether the run keeps no game after this one.
+bool lastOfRun(const Played& p) { return !p.inconsistency.empty() || p.record.ending == Ending::Refused; }
+
+} // namespace
+
+SelfPlayRun runSelfPlay(const SelfPlayOptions& options, const std::function<void(int index, const GameRecord&)>& onGame,
+                        const std::function<void(const GameRecord&)>& onEnded) {
+    SelfPlayRun run;
+    Game loaded;
+    SimFrontend frontend;
+    const StartupOptions startup{options.programDir, "taravelle-sim", "", options.seed};
+    if (!Form_Load(loaded, frontend, startup)) return run;
+    loaded.MsgDisp = false; // no report boxes, whatever a settings file there says
+    if (loaded.KomaData != options.definition) {
+        loaded.KomaData = options.definition;
+        if (!ApplyKomaData(loaded, frontend)) return run;
+    }
+    loaded.Strength = options.computer == ComputerPolicy::Engine ? StrengthEntry::Strong : StrengthEntry::Standard;
+    run.started = true;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point begin = Clock::now();
+
+    std::vector<int> indices;
+    const int shards = std::max(1, options.shards);
+    for (int n = 0; n < options.games; ++n)
+        if (n % shards == options.shard) indices.push_back(n);
+
+    auto keep = [&run, &onGame](Played& p) {
+        run.moves += p.record.moves;
+        run.tickMicros.insert(run.tickMicros.end(), p.tickMicros.begin(), p.tickMicros.end());
+        run.turnMicros.insert(run.turnMicros.end(), p.turnMicros.begin(), p.turnMicros.end());
+        run.playerMoveMicros.insert(run.playerMoveMicros.end(), p.playerMoveMicros.begin(), p.playerMoveMicros.end());
+        run.enginePlayouts += p.enginePlayouts;
+        run.engineMicros += p.engineMicros;
+        if (run.inconsistency.empty()) run.inconsistency = p.inconsistency;
+        run.games.push_back(p.record);
+        if (onGame) onGame(p.record.index, p.record);
+    };
+
+    std::mutex told;
+    const std::size_t workers = std::min(indices.size(), static_cast<std::size_t>(std::max(1, options.jobs)));
+    if (workers <= 1) {
+        for (const int n : indices) {
+            Played p = playGame(loaded, options, n, told);
+            if (onEnded) onEnded(p.record);
+            keep(p);
+            if (lastOfRun(p)) break;
+        }
+    } else {
+        // The workers take the games in order; the calling thread hands each on as it ends
+        // and keeps them in order. A game that ends the run stops the taking of new ones,
+        // and those after it that were under way are dropped.
+        std::mutex m;
+        std::condition_variable changed;
+        std::vector<std::optional<Played>> slots(indices.size());
+        std::deque<std::pair<std::size_t, GameRecord>> ended; // games that ended, not yet told of
+        std::size_t next = 0, stopAt = indices.size();
+        auto work = [&] {
+            for (;;) {
+                std::size_t k;
+                {
+                    const std::lock_guard<std::mutex> lock(m);
+                    if (next >= stopAt) return;
+                    k = next++;
+                }
+                Played p = playGame(loaded, options, indices[k], told);
+                {
+                    const std::lock_guard<std::mutex> lock(m);
+                    if (lastOfRun(p)) stopAt = std::min(stopAt, k + 1);
+                    ended.emplace_back(k, p.record);
+                    slots[k] = std::move(p);
+                }
+                changed.notify_all();
+            }
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < workers; ++i) threads.emplace_back(work);
+        std::size_t delivered = 0;
+        std::unique_lock<std::mutex> lock(m);
+        while (delivered < stopAt) {
+            changed.wait(lock, [&] { return !ended.empty(); });
+            while (!ended.empty()) {
+                const auto [k, record] = std::move(ended.front());
+                ended.pop_front();
+                if (k >= stopAt || !onEnded) continue;
+                lock.unlock();
+                onEnded(record);
+                lock.lock();
+            }
+            while (delivered < stopAt && slots[delivered]) {
+                Played p = std::move(*slots[delivered]);
+                slots[delivered].reset();
+                ++delivered;
+                lock.unlock();
+                keep(p);
+                lock.lock();
+            }
+        }
+        lock.unlock();
+        for (std::thread& t : threads) t.join();
+    }
+    run.signature = runSignature(run.games);
     run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     return run;
 }
