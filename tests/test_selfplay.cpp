@@ -65,9 +65,9 @@ TEST(SelfPlay, SignatureOfTheFixedRunAndItsRepeat) {
 }
 
 // The wide sets: every game of a seeded run ends by the rules, none is called off at the
-// move cap, the computer wins most of them and few are drawn. Seed 2 is one on which the
-// island set's earlier chart left game 79 unfinished; on the wide ocean, seed 3 is the
-// seed of 1..3 that drew most when the set was tuned (14 of 300).
+// move cap, the computer wins most of them and few are drawn. Both sets draw about one game
+// in twenty, so the run is of 300 games (on two threads): in 100, a rate well under 10 %
+// can still show ten draws, as the first 100 games of seed 2 on the island set do.
 TEST(SelfPlay, EveryGameOnTheWideSetsEnds) {
     struct Case {
         const char* set;
@@ -79,11 +79,12 @@ TEST(SelfPlay, EveryGameOnTheWideSetsEnds) {
         o.programDir = TV_PROGRAM_DIR;
         o.definition = c.set;
         o.seed = c.seed;
-        o.games = 100;
+        o.games = 300;
         o.moveCap = 2000;
+        o.jobs = 2;
         const tv::sim::SelfPlayRun run = tv::sim::runSelfPlay(o);
         ASSERT_TRUE(run.started);
-        ASSERT_EQ(run.games.size(), 100u);
+        ASSERT_EQ(run.games.size(), 300u);
 
         int computerWins = 0, draws = 0;
         for (const tv::sim::GameRecord& g : run.games) {
@@ -94,8 +95,8 @@ TEST(SelfPlay, EveryGameOnTheWideSetsEnds) {
             computerWins += g.ending == Ending::ComputerWins;
             draws += g.ending == Ending::Draw;
         }
-        EXPECT_GE(computerWins, 70) << "the computer should win at least 70 % of the games";
-        EXPECT_LT(draws, 10) << "fewer than 10 % of the games should be drawn";
+        EXPECT_GE(computerWins, 210) << "the computer should win at least 70 % of the games";
+        EXPECT_LT(draws, 30) << "fewer than 10 % of the games should be drawn";
     }
 }
 
