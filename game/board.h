@@ -4,6 +4,7 @@
 // tests; the rules, the loaders and the window all read and write these types directly.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,6 +88,42 @@ class Grid {
     }
 
     void fill(std::int32_t value) { cells_.assign(cells_.size(), value); }
+
+    // Sets every cell with 0 <= x <= toX and 0 <= y <= toY to value, as a loop of
+    // (*this)(x, y) = value would (cells beyond the grid are not there to set).
+    void fillUpTo(int toX, int toY, std::int32_t value) {
+        toX = std::min(toX, maxX_ + 1);
+        toY = std::min(toY, maxY_ + 1);
+        if (toX < 0) return;
+        for (int y = 0; y <= toY; ++y) {
+            std::int32_t* row = cells_.data() + index(0, y);
+            std::fill(row, row + toX + 1, value);
+        }
+    }
+
+    // Whether pred(cell) holds for every cell with 1 <= x <= toX and 1 <= y <= toY that
+    // the grid holds (cells beyond it read as 0, as (*this)(x, y) gives them).
+    template <typename P> bool allUpTo(int toX, int toY, P&& pred) const {
+        for (int y = 1; y <= toY; ++y) {
+            const bool rowHeld = y <= maxY_ + 1;
+            for (int x = 1; x <= toX; ++x) {
+                const std::int32_t cell = rowHeld && x <= maxX_ + 1 ? cells_[index(x, y)] : 0;
+                if (!pred(cell)) return false;
+            }
+        }
+        return true;
+    }
+
+    // Calls f(cell) for every cell with 1 <= x <= toX and 1 <= y <= toY that the grid
+    // holds, row by row.
+    template <typename F> void forEachUpTo(int toX, int toY, F&& f) {
+        toX = std::min(toX, maxX_ + 1);
+        toY = std::min(toY, maxY_ + 1);
+        for (int y = 1; y <= toY; ++y) {
+            std::int32_t* row = cells_.data() + index(0, y);
+            for (int x = 1; x <= toX; ++x) f(row[x]);
+        }
+    }
     int maxX() const { return maxX_; }
     int maxY() const { return maxY_; }
     bool operator==(const Grid& other) const {

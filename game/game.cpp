@@ -52,16 +52,14 @@ bool Match::IsTank(int x, int y) const { return ability<&KomaInfo::Tank>(*this, 
 bool Match::IsHikouki(int x, int y) const { return ability<&KomaInfo::Hikouki>(*this, x, y); }
 
 void Match::SwapSides() {
-    for (int x = 1; x <= MaxX; ++x) {
-        for (int y = 1; y <= MaxY; ++y) {
-            // A computer "piece" of class 0 (code 128, only from outside data) has no
-            // player counterpart: turning it into 0 would lose it for good, so it stays.
-            if (IsMine(x, y))
-                BanKoma(x, y) += 128;
-            else if (IsEnemy(x, y) && BanKoma(x, y) != EnemyFlag)
-                BanKoma(x, y) -= 128;
-        }
-    }
+    BanKoma.forEachUpTo(MaxX, MaxY, [](KomaCode& c) {
+        // A computer "piece" of class 0 (code 128, only from outside data) has no player
+        // counterpart: turning it into 0 would lose it for good, so it stays.
+        if (c > 0 && c < 128)
+            c += 128;
+        else if (c / 128 != 0 && c != EnemyFlag)
+            c -= 128;
+    });
 }
 
 std::string Match::inconsistency() const {

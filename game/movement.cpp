@@ -15,10 +15,7 @@
 
 namespace tv {
 
-void ClearMoveMap(Game& game) {
-    for (int x = 0; x <= game.MaxX; ++x)
-        for (int y = 0; y <= game.MaxY; ++y) game.MoveMap(x, y) = 0;
-}
+void ClearMoveMap(Game& game) { game.MoveMap.fillUpTo(game.MaxX, game.MaxY, 0); }
 
 void MarkZone(Game& game, std::int32_t mask) {
     for (int x = 0; x <= game.MaxX; ++x) {
@@ -29,7 +26,22 @@ void MarkZone(Game& game, std::int32_t mask) {
     }
 }
 
-bool CanEnter(Game& game, int x, int y, bool flying, bool landing) {
+namespace {
+
+// Whose pieces a search leaves unmarked. The computer's are looked at as the player's
+// rules would see them on a board with the sides swapped, where its codes 129..255 are the
+// mover's own (128, a computer "piece" of class 0, stays as it is when sides swap, and so
+// counts as the other side's). Only boards of codes 0..255 are searched this way.
+enum class Mover { Player, Computer };
+
+bool ownPiece(const Game& game, int x, int y, Mover mover) {
+    const KomaCode c = game.BanKoma(x, y);
+    // The ring around the board is not swapped: its cells read the same for both movers.
+    if (mover == Mover::Player || !game.InBoard(x, y)) return c > 0 && c < EnemyFlag;
+    return c > EnemyFlag && c < 2 * EnemyFlag;
+}
+
+bool canEnter(Game& game, int x, int y, bool flying, bool landing, Mover mover) {
     bool ok = game.InBoard(x, y);
     std::int32_t terrain = game.AreaMap(x, y);
     // Land stops ships; a homeland coast also lets transports ashore. A homeland bit on a
@@ -38,17 +50,17 @@ bool CanEnter(Game& game, int x, int y, bool flying, bool landing) {
         bool coast = (terrain & (EnemyHome | PlayerHome)) != 0;
         ok = ok && (flying || (landing && coast));
     }
-    if (ok && !game.IsMine(x, y)) game.MoveMap(x, y) = 1;
+    if (ok && !ownPiece(game, x, y, mover)) game.MoveMap(x, y) = 1;
     return ok;
 }
 
-namespace {
+} // namespace
 
-// Whether a path that has entered (x, y) may go on from there: aircraft fly over
-// everything and submerged pieces of either side let everything pass.
-bool mayPass(const Game& game, int x, int y, bool flying) {
-    return flying || game.BanKoma(x, y) == 0 || game.IsUndersea(x, y);
+bool CanEnter(Game& game, int x, int y, bool flying, bool landing) {
+    return canEnter(game, x, y, flying, landing, Mover::Player);
 }
+
+namespace {
 
 // Scratch space of one search: a state per playing cell and the queue of cells to expand.
 // Boards of ordinary size keep it on the stack, since the opponent runs many searches
@@ -89,7 +101,9 @@ class SearchSpace {
 // it may also be passed through. A cell's answer never changes during one search, so each
 // cell is looked at once; the marks are the same as those of following every path of up
 // to range steps, because any cell a longer path reaches is also met on a shortest one.
-void SpreadMove(Game& game, int x, int y, std::int32_t range, bool flying, bool landing) {
+namespace {
+
+void spreadMove(Game& game, int x, int y, std::int32_t range, bool flying, bool landing, Mover mover) {
     // A range of 0 means the piece does not move by steps; a negative one (only outside
     // data can give one) is treated the same.
     if (range <= 0 || game.MaxX <= 0 || game.MaxY <= 0) return;
@@ -106,6 +120,12 @@ void SpreadMove(Game& game, int x, int y, std::int32_t range, bool flying, bool 
     if (startOnBoard) space.state_[indexOf(x, y)] = SearchSpace::Queued;
 
     constexpr std::array<std::array<int, 2>, 4> steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+    // For each neighbour on the board: whether it may be entered (canEnter, read once for
+    // a cell known to be on the board), whether it is marked (not the mover's own piece),
+    // and whether a path may go on from there (aircraft fly over everything, and submerged
+    // pieces of either side let everything pass). The opponent spends most of its time here.
+    const KomaCode ownLow = mover == Mover::Player ? 1 : EnemyFlag + 1;
+    const KomaCode ownHigh = mover == Mover::Player ? EnemyFlag : 2 * EnemyFlag;
     auto lookAround = [&](int cx, int cy) {
         for (const auto& s : steps) {
             const int nx = cx + s[0], ny = cy + s[1];
@@ -113,7 +133,11 @@ void SpreadMove(Game& game, int x, int y, std::int32_t range, bool flying, bool 
             const int i = indexOf(nx, ny);
             if (space.state_[i] != SearchSpace::Unseen) continue;
             space.state_[i] = SearchSpace::Looked;
-            if (CanEnter(game, nx, ny, flying, landing) && mayPass(game, nx, ny, flying)) {
+            const std::int32_t terrain = game.AreaMap(nx, ny);
+            if ((terrain & Land) != 0 && !(flying || (landing && (terrain & (EnemyHome | PlayerHome)) != 0))) continue;
+            const KomaCode code = game.BanKoma(nx, ny);
+            if (code < ownLow || code >= ownHigh) game.MoveMap(nx, ny) = 1;
+            if (flying || code == 0 || game.IsUndersea(nx, ny)) {
                 space.state_[i] = SearchSpace::Queued;
                 space.queue_[tail++] = i;
             }
@@ -132,21 +156,27 @@ void SpreadMove(Game& game, int x, int y, std::int32_t range, bool flying, bool 
     }
 }
 
+} // namespace
+
+void SpreadMove(Game& game, int x, int y, std::int32_t range, bool flying, bool landing) {
+    spreadMove(game, x, y, range, flying, landing, Mover::Player);
+}
+
 namespace {
 
 // Marks the targets of the mover's piece on (x, y): its steps, then the extra targets of
 // the tank (two rows up) and of the column flyer. Both extras skip the mover's own pieces,
 // which the steps never mark either, so they only ever add marks.
-void markTargets(Game& game, int x, int y) {
+void markTargets(Game& game, int x, int y, Mover mover = Mover::Player) {
     ClearMoveMap(game);
-    SpreadMove(game, x, y, game.moveOf(game.BanKoma(x, y)), game.IsFlying(x, y), game.IsLanding(x, y));
+    spreadMove(game, x, y, game.moveOf(game.BanKoma(x, y)), game.IsFlying(x, y), game.IsLanding(x, y), mover);
 
     // Always towards row 1, whichever side the piece is on. Terrain and the cell between
     // are not looked at. From row 2 the mark falls on ring row 0, where nothing reaches.
-    if (y >= 2 && game.IsTank(x, y)) game.MoveMap(x, y - 2) = game.IsMine(x, y - 2) ? 0 : 1;
+    if (y >= 2 && game.IsTank(x, y)) game.MoveMap(x, y - 2) = ownPiece(game, x, y - 2, mover) ? 0 : 1;
 
     if (game.IsHikouki(x, y))
-        for (int cy = 1; cy <= game.MaxY; ++cy) game.MoveMap(x, cy) = game.IsMine(x, cy) ? 0 : 1;
+        for (int cy = 1; cy <= game.MaxY; ++cy) game.MoveMap(x, cy) = ownPiece(game, x, cy, mover) ? 0 : 1;
 }
 
 void selectCell(Game& game, int x, int y) {
@@ -159,21 +189,23 @@ void selectCell(Game& game, int x, int y) {
 // Codes outside that range come only from outside data (a placement file, the hidden put
 // prompt); for such a board a copy is kept so the board still ends as it began.
 bool swapRoundTrips(const Game& game) {
-    for (int x = 1; x <= game.MaxX; ++x)
-        for (int y = 1; y <= game.MaxY; ++y)
-            if (game.BanKoma(x, y) < 0 || game.BanKoma(x, y) > 255) return false;
-    return true;
+    return game.BanKoma.allUpTo(game.MaxX, game.MaxY, [](KomaCode c) { return c >= 0 && c <= 255; });
 }
 
-// The computer's piece on (x, y) is examined with the player's rules on a turned-over board.
+// The computer's piece on (x, y) is examined with the player's rules on a turned-over
+// board. On a board of codes 0..255 the marks are made in place, reading each code as the
+// swap would have turned it (the abilities of a code do not change with its side); only a
+// board with other codes is turned over and back, and restored from a copy.
 void markComputerTargets(Game& game, int x, int y) {
-    const bool exact = swapRoundTrips(game);
-    Grid saved;
-    if (!exact) saved = game.BanKoma;
+    if (swapRoundTrips(game)) {
+        markTargets(game, x, y, Mover::Computer);
+        return;
+    }
+    const Grid saved = game.BanKoma;
     game.SwapSides();
     markTargets(game, x, y);
     game.SwapSides();
-    if (!exact) game.BanKoma = saved;
+    game.BanKoma = saved;
 }
 
 } // namespace

@@ -456,5 +456,57 @@ TEST(SpreadMove, MatchesFollowingEveryPath) {
     EXPECT_GT(casesWithMarks, kCases / 2);
 }
 
+// The computer's piece is looked at as the player's rules see it on a board with the sides
+// swapped. Selecting it must mark exactly what turning the board over, selecting it as
+// the player's and turning the board back marks, on random boards with every ability,
+// stray codes in the ring, and 128 (a computer "piece" of class 0, which no swap turns).
+TEST(SelectKoma, TheComputersMarksAreThoseOfTheBoardTurnedOver) {
+    constexpr int kCases = 6000;
+    std::mt19937 rng(0x5ea51de);
+    auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+    auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int classes = static_cast<int>(kClasses.size());
+
+    int casesWithMarks = 0;
+    for (int n = 0; n < kCases; ++n) {
+        Game g = seaOf(between(1, 12), between(1, 12));
+        for (int y = 0; y <= g.MaxY + 1; ++y) {
+            for (int x = 0; x <= g.MaxX + 1; ++x) {
+                if (!g.InBoard(x, y)) {
+                    if (chance(0.1)) g.BanKoma(x, y) = between(0, 255); // what scratch use leaves
+                    continue;
+                }
+                g.AreaMap(x, y) =
+                    (chance(0.3) ? Land : 0) | (chance(0.15) ? EnemyHome : 0) | (chance(0.15) ? PlayerHome : 0);
+                if (chance(0.5))
+                    g.BanKoma(x, y) = chance(0.05) ? EnemyFlag : between(1, classes) + (chance(0.5) ? EnemyFlag : 0);
+            }
+        }
+        const int x = between(1, g.MaxX), y = between(1, g.MaxY);
+        g.BanKoma(x, y) = EnemyFlag + between(1, classes); // the computer's mover
+
+        Game inPlace = g;
+        inPlace.CurX = x, inPlace.CurY = y;
+        staleMarks(inPlace);
+        SelectKoma(inPlace, true);
+
+        Game turned = g;
+        turned.SwapSides();
+        turned.CurX = x, turned.CurY = y;
+        staleMarks(turned);
+        SelectKoma(turned, false);
+        turned.SwapSides();
+
+        if (inPlace.MoveMap != turned.MoveMap || inPlace.BanKoma != g.BanKoma) {
+            ADD_FAILURE() << "case " << n << " mover " << x << "," << y << ": in place\n"
+                          << marks(inPlace) << " ring " << ringMarks(inPlace) << "\nturned over:\n"
+                          << marks(turned) << " ring " << ringMarks(turned);
+            return;
+        }
+        if (marks(inPlace).find('*') != std::string::npos) ++casesWithMarks;
+    }
+    EXPECT_GT(casesWithMarks, kCases / 2);
+}
+
 } // namespace
 } // namespace tv

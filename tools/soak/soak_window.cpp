@@ -195,10 +195,17 @@ int main(int argc, char** argv) {
         if (box == nullptr) return;
         ++boxes;
         lastAction = "an answer to " + box->windowTitle().toStdString();
-        if (roll(2) == 0)
-            QTest::keyClick(box, roll(2) == 0 ? Qt::Key_Return : Qt::Key_Escape);
-        else
-            box->close();
+        // Given from the event loop, not from here: an answer may open another box (a file
+        // dialog asks before it overwrites), and this timer must stay free to answer that.
+        const int answer = roll(4);
+        QTimer::singleShot(0, box, [box, answer] {
+            if (answer == 0)
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (answer == 1)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
     });
     answerer.start();
     driver.start();
