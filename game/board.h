@@ -125,6 +125,11 @@ class Grid {
         }
     }
     int maxX() const { return maxX_; }
+    // Whether the grid holds exactly the cells of a maxX x maxY board and its ring; then
+    // cell (x, y) is data()[y * (maxX + 2) + x].
+    bool isSized(int maxX, int maxY) const { return maxX_ == maxX && maxY_ == maxY && maxX >= 0 && maxY >= 0; }
+    const std::int32_t* data() const { return cells_.data(); }
+    std::int32_t* data() { return cells_.data(); }
     int maxY() const { return maxY_; }
     bool operator==(const Grid& other) const {
         return maxX_ == other.maxX_ && maxY_ == other.maxY_ && cells_ == other.cells_;

@@ -126,33 +126,61 @@ void spreadMove(Game& game, int x, int y, std::int32_t range, bool flying, bool 
     // pieces of either side let everything pass). The opponent spends most of its time here.
     const KomaCode ownLow = mover == Mover::Player ? 1 : EnemyFlag + 1;
     const KomaCode ownHigh = mover == Mover::Player ? EnemyFlag : 2 * EnemyFlag;
-    auto lookAround = [&](int cx, int cy) {
-        for (const auto& s : steps) {
-            const int nx = cx + s[0], ny = cy + s[1];
-            if (!game.InBoard(nx, ny)) continue; // the ring and beyond: never entered
-            const int i = indexOf(nx, ny);
-            if (space.state_[i] != SearchSpace::Unseen) continue;
-            space.state_[i] = SearchSpace::Looked;
-            const std::int32_t terrain = game.AreaMap(nx, ny);
-            if ((terrain & Land) != 0 && !(flying || (landing && (terrain & (EnemyHome | PlayerHome)) != 0))) continue;
-            const KomaCode code = game.BanKoma(nx, ny);
-            if (code < ownLow || code >= ownHigh) game.MoveMap(nx, ny) = 1;
-            if (flying || code == 0 || game.IsUndersea(nx, ny)) {
-                space.state_[i] = SearchSpace::Queued;
-                space.queue_[tail++] = i;
+    auto search = [&](auto cell) {
+        auto lookAround = [&](int cx, int cy) {
+            for (const auto& s : steps) {
+                const int nx = cx + s[0], ny = cy + s[1];
+                if (!game.InBoard(nx, ny)) continue; // the ring and beyond: never entered
+                const int i = indexOf(nx, ny);
+                if (space.state_[i] != SearchSpace::Unseen) continue;
+                space.state_[i] = SearchSpace::Looked;
+                const std::int32_t terrain = cell.area(nx, ny);
+                if ((terrain & Land) != 0 && !(flying || (landing && (terrain & (EnemyHome | PlayerHome)) != 0)))
+                    continue;
+                const KomaCode code = cell.piece(nx, ny);
+                if (code < ownLow || code >= ownHigh) cell.mark(nx, ny);
+                const KomaInfo* info = code == 0 || flying ? nullptr : game.infoOf(code);
+                if (flying || code == 0 || (info != nullptr && info->Undersea)) {
+                    space.state_[i] = SearchSpace::Queued;
+                    space.queue_[tail++] = i;
+                }
+            }
+        };
+
+        // Distance 0 is the start cell itself, which may lie off the board (then only its
+        // neighbours on the board count).
+        lookAround(x, y);
+        for (std::int32_t distance = 1; distance < range && head < tail; ++distance) {
+            const std::size_t layerEnd = tail;
+            for (; head < layerEnd; ++head) {
+                const int i = space.queue_[head];
+                lookAround(i % width + 1, i / width + 1);
             }
         }
     };
 
-    // Distance 0 is the start cell itself, which may lie off the board (then only its
-    // neighbours on the board count).
-    lookAround(x, y);
-    for (std::int32_t distance = 1; distance < range && head < tail; ++distance) {
-        const std::size_t layerEnd = tail;
-        for (; head < layerEnd; ++head) {
-            const int i = space.queue_[head];
-            lookAround(i % width + 1, i / width + 1);
-        }
+    // The grids of a board are of its size (only a broken state has them otherwise), and
+    // then the search reads them directly; otherwise through their checked access.
+    if (game.AreaMap.isSized(game.MaxX, game.MaxY) && game.BanKoma.isSized(game.MaxX, game.MaxY) &&
+        game.MoveMap.isSized(game.MaxX, game.MaxY)) {
+        struct Direct {
+            const std::int32_t* areaCells;
+            const std::int32_t* pieceCells;
+            std::int32_t* markCells;
+            int stride;
+            std::int32_t area(int cx, int cy) const { return areaCells[cy * stride + cx]; }
+            KomaCode piece(int cx, int cy) const { return pieceCells[cy * stride + cx]; }
+            void mark(int cx, int cy) const { markCells[cy * stride + cx] = 1; }
+        };
+        search(Direct{game.AreaMap.data(), game.BanKoma.data(), game.MoveMap.data(), game.MaxX + 2});
+    } else {
+        struct Checked {
+            Game& g;
+            std::int32_t area(int cx, int cy) const { return g.AreaMap(cx, cy); }
+            KomaCode piece(int cx, int cy) const { return g.BanKoma(cx, cy); }
+            void mark(int cx, int cy) const { g.MoveMap(cx, cy) = 1; }
+        };
+        search(Checked{game});
     }
 }
 
