@@ -2,7 +2,8 @@
 // The settings file and the older version's store, read at start-up as the game does:
 // ReadSettings, then MigrateOldSettings on the real store (a QSettings file), then the
 // settings written back. The input is the settings file, then after "@@store@@" the
-// store's file, then the answer to the question (a byte: Yes, No or Cancel).
+// store's file, then the answer to the question: a byte, 0, 1 or 2 modulo 3 for Yes, No or
+// Cancel (Yes when there is none).
 //  - Every setting read is one the game offers.
 //  - Cancel, and a store with nothing to take over, change nothing: not the game's
 //    picture names, not the settings file, not the store's file.
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::create_directories(fuzz::Scratch::folder() / "Orvelo");
     const std::string storeFile = fuzz::scratchFile("Orvelo/" + storeName + ".conf");
     fuzz::writeFile(storeFile, parts[1]);
-    const char answer = parts[2].empty() ? 'Y' : parts[2][0];
+    const unsigned answer = parts[2].empty() ? 0u : static_cast<unsigned char>(parts[2][0]);
     const char* answerWord = answer % 3 == 0 ? "Yes" : answer % 3 == 1 ? "No" : "Cancel";
 
     Game game;
