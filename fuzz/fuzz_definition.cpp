@@ -101,6 +101,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game.PlayerTurn = true;
     frontend.WriteBan();
     TV_REQUIRE(r.BanFR().width() == game.MaxX * game.XSize && r.BanFR().height() == game.MaxY * game.YSize);
+    // A piece of every class on the board, the player's and the computer's in turn, drawn
+    // hidden as in play and revealed as a look back at a finished game shows them.
+    for (std::size_t k = 1, cell = 0; k < game.KomaTable.size(); ++k, ++cell) {
+        const int x = static_cast<int>(cell % static_cast<std::size_t>(game.MaxX)) + 1;
+        const int y =
+            static_cast<int>(cell / static_cast<std::size_t>(game.MaxX) % static_cast<std::size_t>(game.MaxY)) + 1;
+        game.BanKoma(x, y) = static_cast<KomaCode>(k) + (k % 2 == 0 ? EnemyFlag : 0);
+    }
+    game.PlacementMode = false;
+    frontend.WriteBan();
+    frontend.renderer.revealComputer = true;
+    frontend.WriteBan();
+    TV_REQUIRE(game.inconsistency().empty());
     for (int n = 0; n < std::min(game.ImageNumber, 8); ++n) frontend.ThinkDisp(n);
     return 0;
 }
