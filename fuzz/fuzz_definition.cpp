@@ -57,11 +57,10 @@ void requireLimits(const Game& g) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // The picture plugins (JPEG, GIF) load through an application object.
-    static QGuiApplication* app = nullptr;
+    // The picture plugins (JPEG, GIF) load through an application object, which lives as
+    // long as the process.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = new QGuiApplication(*argc, *argv);
-    (void)app;
+    new QGuiApplication(*argc, *argv);
     return 0;
 }
 

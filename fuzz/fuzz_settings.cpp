@@ -59,8 +59,7 @@ Settings readBack(const std::string& file) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication* app = new QCoreApplication(*argc, *argv);
-    (void)app;
+    new QCoreApplication(*argc, *argv); // for the whole process
     const QString folder = QString::fromStdString(fuzz::Scratch::folder().string());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
