@@ -135,13 +135,16 @@ class Lines {
   public:
     explicit Lines(std::string_view text) : text_(text) {}
 
-    // The next line without its line break, or nullopt at the end of the text.
+    // The next line without its line break, or nullopt at the end of the text. Every
+    // carriage return before the line feed goes with it: a value that kept one would be
+    // written back with it and read without it, so the record would not read as it was
+    // written.
     std::optional<std::string_view> next() {
         if (pos_ >= text_.size()) return std::nullopt;
         std::size_t nl = text_.find('\n', pos_);
         std::string_view line = text_.substr(pos_, nl == std::string_view::npos ? std::string_view::npos : nl - pos_);
         pos_ = nl == std::string_view::npos ? text_.size() : nl + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         ++number_;
         return line;
     }

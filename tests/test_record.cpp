@@ -243,6 +243,34 @@ TEST(Record, RealGamesReadReplayAndWriteBackToTheSameText) {
     EXPECT_TRUE(save.state->generatorKept);
 }
 
+// Records that read, written out: the text reads back as the same record and writes to
+// itself. The cases are inputs the fuzz target of the reader stopped on (tests/data/fuzz/
+// record): values and log lines that end in carriage returns before their line feed.
+TEST(Record, WhatReadsWritesBackToATextThatReadsTheSame) {
+    int cases = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TV_TEST_DATA) + "/fuzz/record")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++cases;
+        GameRecord first;
+        ASSERT_EQ(parseRecord(testing::slurp(entry.path()), first), std::nullopt);
+        const std::string text = writeRecord(first);
+        GameRecord again;
+        ASSERT_EQ(parseRecord(text, again), std::nullopt);
+        EXPECT_EQ(writeRecord(again), text);
+        const RecordHeader &a = first.header, &b = again.header;
+        EXPECT_EQ(std::tie(a.set, a.setName, a.player, a.computer, a.started, a.ended),
+                  std::tie(b.set, b.setName, b.player, b.computer, b.started, b.ended));
+        ASSERT_EQ(first.state.has_value(), again.state.has_value());
+        if (first.state) {
+            const Match &m = first.state->match, &n = again.state->match;
+            EXPECT_EQ(first.state->log, again.state->log);
+            EXPECT_EQ(std::tie(m.AreaText, m.ActionText, m.OutcomeText, m.DetailText),
+                      std::tie(n.AreaText, n.ActionText, n.OutcomeText, n.DetailText));
+        }
+    }
+    EXPECT_EQ(cases, 2);
+}
+
 TEST(Record, BadRecordsAreRefusedAtTheLineAtFault) {
     const Records& rec = records();
     const std::string& f = rec.finished;
