@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace tv {
@@ -19,10 +20,20 @@ QImage scaledNearest(const QImage& source, int percent) {
     QImage out(scaled(src.width()), scaled(src.height()), QImage::Format_RGB32);
     std::vector<int> column(static_cast<std::size_t>(out.width()));
     for (int x = 0; x < out.width(); ++x) column[static_cast<std::size_t>(x)] = sourceOf(x, src.width());
+    // A row that samples the same source row as the one above it is a copy of that row: at
+    // 300 % two rows of every three are copied instead of sampled.
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width()) * sizeof(QRgb);
+    int sampled = -1;
     for (int y = 0; y < out.height(); ++y) {
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(sourceOf(y, src.height())));
+        const int sy = sourceOf(y, src.height());
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        if (sy == sampled) {
+            std::memcpy(d, out.constScanLine(y - 1), rowBytes);
+            continue;
+        }
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
         for (int x = 0; x < out.width(); ++x) d[x] = s[column[static_cast<std::size_t>(x)]];
+        sampled = sy;
     }
     return out;
 }

@@ -137,6 +137,9 @@ int main(int argc, char** argv) {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w != &window && w->isVisible() && roll(2) == 0) w->close();
 
+        QElapsedTimer took;
+        took.start();
+        const long boxesBefore = boxes; // a box the action opens holds it until answered
         const int what = roll(100);
         if (what < 30) { // a click on a cell of the board, now and then with the right button
             QWidget* board = window.BanFR();
@@ -184,6 +187,9 @@ int main(int argc, char** argv) {
                 ++moves;
             }
         }
+        if (const double ms = static_cast<double>(took.nsecsElapsed()) / 1e6; ms > lateLimit && boxes == boxesBefore)
+            std::fprintf(stderr, "soak-window: %s took %.1f ms (%s, scale %d%%)\n", lastAction.c_str(), ms,
+                         game.PlacementMode ? "placement" : "in play", window.scaleInUse());
         if (std::string fault = game.inconsistency(); !fault.empty()) broken = fault;
     });
     // A box or a dialog waits for its answer: give one, or close it. A timer of its own,
