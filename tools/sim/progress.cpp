@@ -59,14 +59,22 @@ std::string Progress::line(double elapsed, int width) const {
     constexpr int Bar = 20;
     const double share = work_ > 0 ? std::min(1.0, done_ / work_) : 1;
     const int filled = static_cast<int>(share * Bar);
-    std::string s = label_.empty() ? "" : label_ + " ";
-    s += "[" + std::string(static_cast<std::size_t>(filled), '#') +
-         std::string(static_cast<std::size_t>(Bar - filled), '.') + "]";
+    // Built by appending: GCC 12 at -O3 takes "[" + std::string(...) for an overlapping copy.
+    std::string s = label_;
+    if (!s.empty()) s += ' ';
+    s += '[';
+    s.append(static_cast<std::size_t>(filled), '#');
+    s.append(static_cast<std::size_t>(Bar - filled), '.');
+    s += ']';
     char buf[200];
     std::snprintf(buf, sizeof buf, " %d/%d games", ended_, games_);
     s += buf;
     // The time left before the score, so that a narrow terminal still shows it.
-    if (done_ > 0 && done_ < work_) s += ", " + duration(elapsed * (work_ - done_) / done_) + " left";
+    if (done_ > 0 && done_ < work_) {
+        s += ", ";
+        s += duration(elapsed * (work_ - done_) / done_);
+        s += " left";
+    }
     std::snprintf(buf, sizeof buf, ", player %d, computer %d, draws %d, unfinished %d", player_, computer_, draws_,
                   unfinished_);
     s += buf;
