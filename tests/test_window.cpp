@@ -9,6 +9,8 @@
 #include "support/tempfolder.h"
 #include "support/whenshown.h"
 #include "ui/frmmain.h"
+#include "ui/picturebox.h"
+#include "ui/pixelscale.h"
 #include "ui/qttexts.h"
 
 #include <QAction>
@@ -21,8 +23,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -33,6 +37,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace tv {
@@ -404,6 +409,66 @@ TEST(Window, TheDisplayScaleMagnifiesWhatIsShownAndMapsThePointerBack) {
 
 // A window that grows with the display scale moves back inside the screen's free area,
 // as far as it fits: its top-left corner never leaves it.
+// A picture box repaints only the squares of its picture that changed; what it shows, and
+// what reaches the screen, is still the whole picture framed and magnified afresh.
+TEST(Window, APictureBoxShowsItsPictureAsComposedAfreshAfterAnyChanges) {
+    // The box's picture as it always looked: a grey inside in a dark one-pixel frame, the
+    // picture from the inner corner cut at the frame, then magnified.
+    auto composed = [](const QImage& picture, QSize design, int scale) {
+        QImage framed(design, QImage::Format_RGB32);
+        framed.fill(0xFF808080u);
+        QPainter p(&framed);
+        p.setPen(QColor(0x40, 0x40, 0x40));
+        p.drawRect(framed.rect().adjusted(0, 0, -1, -1));
+        p.setClipRect(framed.rect().adjusted(1, 1, -1, -1));
+        p.drawImage(QPoint(1, 1), picture);
+        p.end();
+        return scaledNearest(framed, scale);
+    };
+    std::mt19937 rng(3);
+    auto colour = [&rng] { return 0xFF000000u | (rng() & 0xFFFFFFu); };
+    struct Case {
+        QSize picture, design;
+    };
+    // The picture fitting the frame, larger than it (cut), and smaller (grey beside it).
+    for (const Case& c : {Case{{100, 70}, {102, 72}}, Case{{90, 80}, {70, 60}}, Case{{40, 30}, {80, 64}}}) {
+        for (int scale : {100, 150, 300}) {
+            SCOPED_TRACE(::testing::Message() << c.picture.width() << "x" << c.picture.height() << " in "
+                                              << c.design.width() << "x" << c.design.height() << " at " << scale);
+            QWidget top;
+            top.resize(400, 300);
+            auto* box = new PictureBox(&top);
+            box->place(QRect(QPoint(0, 0), c.design), scale);
+            QImage picture(c.picture, QImage::Format_RGB32);
+            picture.fill(colour());
+            box->setImage(picture);
+            top.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+            for (int round = 0; round < 12; ++round) {
+                // A few cells recoloured, now and then nothing, once the whole picture.
+                const int cells = round == 5 ? 0 : round == 9 ? 1000 : static_cast<int>(rng() % 4) + 1;
+                for (int i = 0; i < cells; ++i) {
+                    const QRect cell(static_cast<int>(rng() % static_cast<unsigned>(c.picture.width())),
+                                     static_cast<int>(rng() % static_cast<unsigned>(c.picture.height())),
+                                     static_cast<int>(rng() % 20) + 1, static_cast<int>(rng() % 20) + 1);
+                    QPainter(&picture).fillRect(cell, QColor::fromRgb(colour()));
+                }
+                box->setImage(picture);
+                ASSERT_EQ(box->shown(), composed(picture, c.design, scale)) << "round " << round;
+                QCoreApplication::processEvents();
+                const QImage screen = top.screen()
+                                          ->grabWindow(top.winId(), 0, 0, box->width(), box->height())
+                                          .toImage()
+                                          .convertToFormat(QImage::Format_RGB32);
+                ASSERT_EQ(screen, box->shown()) << "round " << round;
+            }
+            // Shown at another scale, it is the same picture magnified anew.
+            box->place(QRect(QPoint(0, 0), c.design), 200);
+            EXPECT_EQ(box->shown(), composed(picture, c.design, 200));
+        }
+    }
+}
+
 TEST(Window, AWindowGrownByTheScaleStaysOnTheScreen) {
     const testing::TempFolder tmp("tv-window");
     const fs::path dir = tmp.path();

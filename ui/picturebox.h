@@ -4,7 +4,8 @@
 //
 // The box may be shown magnified: frame and picture are composed at their own size and
 // shown scale / 100 screen pixels to a pixel, with nearest-neighbour sampling, and a
-// pointer position is reported as the picture pixel shown under it.
+// pointer position is reported as the picture pixel shown under it. A new picture costs
+// only the squares of it that changed: they alone are magnified and repainted.
 #pragma once
 
 #include <QImage>
@@ -42,12 +43,17 @@ class PictureBox : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    void compose();
+    // The framed picture and what is shown of it made afresh, all of it repainted.
+    void composeAll();
+    // Only the squares of the picture that differ from what the frame holds are copied,
+    // magnified and repainted: a board redrawn with one cell changed costs that cell.
+    void composeChanges(const QImage& picture);
     // The picture pixel shown at a position of the widget.
     QPointF picturePoint(const QPointF& position) const;
 
-    QImage image_;
-    QImage shown_;
+    QImage image_;  // the picture, a copy of the box's own
+    QImage framed_; // the picture in its frame, unmagnified
+    QImage shown_;  // framed_ magnified
     QSize design_;
     int scale_ = 100;
 };

@@ -18,6 +18,15 @@ inline constexpr int MaxScalePercent = 800;
 // A percent outside 1..MaxScalePercent gives a null image.
 QImage scaledNearest(const QImage& source, int percent);
 
+// The size scaledNearest gives a picture of that size (for percent in 1..MaxScalePercent).
+QSize scaledSize(const QSize& size, int percent);
+
+// The pixels of `area` (of the source) magnified into `out`, a picture of the size
+// scaledNearest gives and in its format (RGB32): out is left as scaledNearest would have
+// made it over that area, and every other pixel as it was. Returns the rectangle of out
+// that was written (empty when nothing was). The source must be RGB32.
+QRect scaleNearestInto(const QImage& source, int percent, const QRect& area, QImage& out);
+
 // A rectangle of the design layout at a magnification: each edge is multiplied and
 // rounded on its own, so rectangles that touch in the design still touch.
 QRect scaledRect(const QRect& design, double factor);
