@@ -8,8 +8,9 @@ namespace tv {
 
 namespace {
 
-// One iconv conversion descriptor, closed when it goes out of scope. A descriptor holds
-// shift state, so each conversion opens its own; conversions are rare and short.
+// One iconv conversion descriptor, closed when it goes out of scope. Opening one costs far
+// more than a short conversion, so each thread keeps one for each direction and sets its
+// shift state back to the start before every conversion.
 class Converter {
   public:
     Converter(const char* to, const char* from) : cd_(::iconv_open(to, from)) {}
@@ -20,6 +21,10 @@ class Converter {
     Converter& operator=(const Converter&) = delete;
 
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    void reset() {
+        if (ok()) ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
 
     // Converts as much of in as it can and appends the result to out. Returns 0 when all
     // of it was converted, otherwise the errno that stopped it; in then starts at the byte
@@ -44,14 +49,35 @@ class Converter {
     iconv_t cd_;
 };
 
+Converter& toUtf8() {
+    thread_local Converter converter("UTF-8", "CP932");
+    converter.reset();
+    return converter;
+}
+
+Converter& toCp932() {
+    thread_local Converter converter("CP932", "UTF-8");
+    converter.reset();
+    return converter;
+}
+
+// Both encodings write the 128 ASCII characters as the same single bytes, so a text of
+// those alone converts to itself; most keys and values of our files are such texts.
+bool isAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 constexpr const char* ReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 
 } // namespace
 
 std::string cp932ToUtf8(std::string_view cp932) {
+    if (isAscii(cp932)) return std::string(cp932);
     std::string out;
     out.reserve(cp932.size() * 3 / 2);
-    Converter conv("UTF-8", "CP932");
+    Converter& conv = toUtf8();
     if (!conv.ok()) {
         // Without the converter only plain ASCII can be trusted.
         for (char c : cp932) {
@@ -72,9 +98,10 @@ std::string cp932ToUtf8(std::string_view cp932) {
 }
 
 std::optional<std::string> utf8ToCp932(std::string_view utf8) {
+    if (isAscii(utf8)) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
-    Converter conv("CP932", "UTF-8");
+    Converter& conv = toCp932();
     if (!conv.ok() || conv.run(utf8, out) != 0) return std::nullopt;
     return out;
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace tv;
@@ -51,12 +52,28 @@ TEST(Cp932, ConvertsBothWaysAndMarksBadBytes) {
         {"\x81 x", "\uFFFD x"}, // a lead byte without a valid trail byte
         {"ok\x81", "ok\uFFFD"}, // a lead byte cut off at the end
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
-        if (c.utf8.find("\uFFFD") == std::string::npos) {
-            EXPECT_EQ(utf8ToCp932(c.utf8), c.cp932) << c.utf8;
-        }
-    }
+    // Twice over, and on another thread at the same time: a conversion that stopped on a
+    // bad byte leaves nothing behind for the next one.
+    auto convertAll = [&cases] {
+        int wrong = 0;
+        for (int round = 0; round < 2; ++round)
+            for (const Case& c : cases) {
+                wrong += cp932ToUtf8(c.cp932) != c.utf8;
+                if (c.utf8.find("\uFFFD") == std::string::npos) wrong += utf8ToCp932(c.utf8) != c.cp932;
+            }
+        return wrong;
+    };
+    int wrongElsewhere = -1;
+    std::thread elsewhere([&] { wrongElsewhere = convertAll(); });
+    EXPECT_EQ(convertAll(), 0);
+    elsewhere.join();
+    EXPECT_EQ(wrongElsewhere, 0);
+    for (const Case& c : cases) EXPECT_EQ(cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
+    // The 128 ASCII characters, the NUL among them, are the same bytes in both.
+    std::string ascii;
+    for (int b = 0; b < 128; ++b) ascii += static_cast<char>(b);
+    EXPECT_EQ(cp932ToUtf8(ascii), ascii);
+    EXPECT_EQ(utf8ToCp932(ascii), ascii);
     EXPECT_EQ(utf8ToCp932("한국"), std::nullopt); // no such characters in CP932
     EXPECT_EQ(utf8ToCp932("a\xFF"
                           "b"),

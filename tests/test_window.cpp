@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -566,9 +567,25 @@ TEST(Window, TheHelpShowsHowToPlayAndThePiecesOfTheSetInUse) {
     for (QAction* a : window.findChildren<QAction*>())
         if (a->text() == QString::fromUtf8("遊び方とこまの一覧(&H)\tF1")) help = a;
     ASSERT_NE(help, nullptr);
+    // Opened again on the same set, the page stays where the reader left it; after the set
+    // is read again (its pictures loaded anew) it is made afresh, from the top.
+    window.helpWindow()->resize(300, 200);
+    QCoreApplication::processEvents();
+    QScrollBar* scroll = window.helpWindow()->browser()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    scroll->setValue(scroll->maximum());
     window.helpWindow()->close();
     help->trigger();
     EXPECT_TRUE(window.helpWindow()->isVisible());
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    menuClick(game, window, MenuId::Conf, ConfEntry::ReloadSet);
+    window.syncView();
+    help->trigger();
+    EXPECT_EQ(scroll->value(), 0);
+    window.helpWindow()->resize(620, 680);
+    window.helpWindow()->close();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     // F1 works in the simple menu set too, where the settings menu is hidden.
     window.helpWindow()->close();

@@ -38,12 +38,11 @@ void frmHelp::showPage(const HelpPage& page, const QImage& pictures, int cellWid
                                 text::HelpColumnEnemy, text::HelpColumnMove, text::HelpColumnAbilities})
         html += cell(escaped(heading), "th");
     html += QStringLiteral("</tr>");
-    QTextDocument* document = browser_->document();
+    std::vector<QRect> areas;
     for (std::size_t i = 0; i < page.pieces.size(); ++i) {
         const HelpPiece& p = page.pieces[i];
         const QString name = QStringLiteral("piece:%1").arg(i);
-        document->addResource(QTextDocument::ImageResource, QUrl(name),
-                              pictures.copy(p.Refer * cellWidth, 0, cellWidth, cellHeight));
+        areas.emplace_back(p.Refer * cellWidth, 0, cellWidth, cellHeight);
         html += QStringLiteral("<tr>") + cell(QStringLiteral("<img src=\"%1\">").arg(name)) + cell(escaped(p.name)) +
                 cell(QString::number(p.own)) + cell(QString::number(p.enemy)) + cell(QString::number(p.move)) +
                 cell(escaped(p.abilities)) + QStringLiteral("</tr>");
@@ -56,7 +55,15 @@ void frmHelp::showPage(const HelpPage& page, const QImage& pictures, int cellWid
         html += QStringLiteral("<b>%1</b>%2%3<br>")
                     .arg(escaped(e.mark), escaped(text::LegendMarkSeparator), escaped(e.meaning));
     html += QStringLiteral("</p>");
+    if (html == shownHtml_ && pictures.cacheKey() == shownSheet_ && areas == shownAreas_) return;
+    QTextDocument* document = browser_->document();
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("piece:%1").arg(i)),
+                              pictures.copy(areas[i]));
     browser_->setHtml(html);
+    shownHtml_ = html;
+    shownSheet_ = pictures.cacheKey();
+    shownAreas_ = areas;
 }
 
 } // namespace tv
