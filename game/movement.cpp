@@ -34,30 +34,33 @@ namespace {
 // counts as the other side's). Only boards of codes 0..255 are searched this way.
 enum class Mover { Player, Computer };
 
-bool ownPiece(const Game& game, int x, int y, Mover mover) {
-    const KomaCode c = game.BanKoma(x, y);
-    // The ring around the board is not swapped: its cells read the same for both movers.
-    if (mover == Mover::Player || !game.InBoard(x, y)) return c > 0 && c < EnemyFlag;
-    return c > EnemyFlag && c < 2 * EnemyFlag;
+// The codes of the mover's own pieces, from low up to (not including) high.
+struct OwnCodes {
+    KomaCode low, high;
+    bool hold(KomaCode c) const { return c >= low && c < high; }
+};
+
+OwnCodes ownCodes(Mover mover) {
+    return mover == Mover::Player ? OwnCodes{1, EnemyFlag} : OwnCodes{EnemyFlag + 1, 2 * EnemyFlag};
 }
 
-bool canEnter(Game& game, int x, int y, bool flying, bool landing, Mover mover) {
-    bool ok = game.InBoard(x, y);
-    std::int32_t terrain = game.AreaMap(x, y);
-    // Land stops ships; a homeland coast also lets transports ashore. A homeland bit on a
-    // sea cell changes nothing.
-    if ((terrain & Land) != 0) {
-        bool coast = (terrain & (EnemyHome | PlayerHome)) != 0;
-        ok = ok && (flying || (landing && coast));
-    }
-    if (ok && !ownPiece(game, x, y, mover)) game.MoveMap(x, y) = 1;
-    return ok;
+bool ownPiece(const Game& game, int x, int y, Mover mover) {
+    // The ring around the board is not swapped: its cells read the same for both movers.
+    return ownCodes(game.InBoard(x, y) ? mover : Mover::Player).hold(game.BanKoma(x, y));
+}
+
+// Whether a piece may enter a cell of this terrain: land stops ships, and a homeland coast
+// also lets transports ashore. A homeland bit on a sea cell changes nothing.
+bool terrainLetsIn(std::int32_t terrain, bool flying, bool landing) {
+    return (terrain & Land) == 0 || flying || (landing && (terrain & (EnemyHome | PlayerHome)) != 0);
 }
 
 } // namespace
 
 bool CanEnter(Game& game, int x, int y, bool flying, bool landing) {
-    return canEnter(game, x, y, flying, landing, Mover::Player);
+    const bool ok = game.InBoard(x, y) && terrainLetsIn(game.AreaMap(x, y), flying, landing);
+    if (ok && !ownPiece(game, x, y, Mover::Player)) game.MoveMap(x, y) = 1;
+    return ok;
 }
 
 namespace {
@@ -120,12 +123,11 @@ void spreadMove(Game& game, int x, int y, std::int32_t range, bool flying, bool 
     if (startOnBoard) space.state_[indexOf(x, y)] = SearchSpace::Queued;
 
     constexpr std::array<std::array<int, 2>, 4> steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
-    // For each neighbour on the board: whether it may be entered (canEnter, read once for
-    // a cell known to be on the board), whether it is marked (not the mover's own piece),
+    // For each neighbour on the board: whether it may be entered (as CanEnter, read once
+    // for a cell known to be on the board), whether it is marked (not the mover's own piece),
     // and whether a path may go on from there (aircraft fly over everything, and submerged
     // pieces of either side let everything pass). The opponent spends most of its time here.
-    const KomaCode ownLow = mover == Mover::Player ? 1 : EnemyFlag + 1;
-    const KomaCode ownHigh = mover == Mover::Player ? EnemyFlag : 2 * EnemyFlag;
+    const OwnCodes own = ownCodes(mover);
     auto search = [&](auto cell) {
         auto lookAround = [&](int cx, int cy) {
             for (const auto& s : steps) {
@@ -134,11 +136,9 @@ void spreadMove(Game& game, int x, int y, std::int32_t range, bool flying, bool 
                 const int i = indexOf(nx, ny);
                 if (space.state_[i] != SearchSpace::Unseen) continue;
                 space.state_[i] = SearchSpace::Looked;
-                const std::int32_t terrain = cell.area(nx, ny);
-                if ((terrain & Land) != 0 && !(flying || (landing && (terrain & (EnemyHome | PlayerHome)) != 0)))
-                    continue;
+                if (!terrainLetsIn(cell.area(nx, ny), flying, landing)) continue;
                 const KomaCode code = cell.piece(nx, ny);
-                if (code < ownLow || code >= ownHigh) cell.mark(nx, ny);
+                if (!own.hold(code)) cell.mark(nx, ny);
                 const KomaInfo* info = code == 0 || flying ? nullptr : game.infoOf(code);
                 if (flying || code == 0 || (info != nullptr && info->Undersea)) {
                     space.state_[i] = SearchSpace::Queued;

@@ -157,6 +157,21 @@ int merge(int argc, char** argv) {
     return 0;
 }
 
+// Whether the games could be played through: the set loaded and the state held. Says
+// what went wrong when not.
+bool playedThrough(bool started, const std::string& inconsistency, const std::string& definition,
+                   const std::string& programDir) {
+    if (!started) {
+        std::fprintf(stderr, "taravelle-sim: cannot load %s from %s\n", definition.c_str(), programDir.c_str());
+        return false;
+    }
+    if (!inconsistency.empty()) {
+        std::fprintf(stderr, "taravelle-sim: the state broke in %s\n", inconsistency.c_str());
+        return false;
+    }
+    return true;
+}
+
 int report(const sim::ReportOptions& options, bool json) {
     double work = 0;
     for (const sim::Matchup& m : sim::reportMatchups(options)) work += m.games * sim::reportWeight(m, options);
@@ -167,15 +182,7 @@ int report(const sim::ReportOptions& options, bool json) {
             options, [&](const sim::Matchup& m) { progress.stage(m.name, m.games, sim::reportWeight(m, options)); },
             [&](const sim::GameRecord& g) { progress.ended(g); });
     }
-    if (!r.started) {
-        std::fprintf(stderr, "taravelle-sim: cannot load %s from %s\n", options.definition.c_str(),
-                     options.programDir.c_str());
-        return 1;
-    }
-    if (!r.inconsistency.empty()) {
-        std::fprintf(stderr, "taravelle-sim: the state broke in %s\n", r.inconsistency.c_str());
-        return 1;
-    }
+    if (!playedThrough(r.started, r.inconsistency, options.definition, options.programDir)) return 1;
     std::printf("%s", json ? (sim::reportJson(r) + "\n").c_str() : sim::reportText(r).c_str());
     return r.met ? 0 : 1;
 }
@@ -293,16 +300,7 @@ int main(int argc, char** argv) {
         },
         [&](const sim::GameRecord& g) { progress.ended(g); });
     progress.clear();
-    if (!run.started) {
-        std::fprintf(stderr, "taravelle-sim: cannot load %s from %s\n", options.definition.c_str(),
-                     options.programDir.c_str());
-        return 1;
-    }
-
-    if (!run.inconsistency.empty()) {
-        std::fprintf(stderr, "taravelle-sim: the state broke in %s\n", run.inconsistency.c_str());
-        return 1;
-    }
+    if (!playedThrough(run.started, run.inconsistency, options.definition, options.programDir)) return 1;
     if (shardGiven) return 0;
     const Tally t = tally(run.games);
     printEndings(t);
