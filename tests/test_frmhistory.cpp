@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 
 namespace tv {
 namespace {
@@ -181,6 +183,42 @@ TEST(HistoryWindow, ShowsTheStatisticsAndEveryGame) {
     EXPECT_EQ(rowsOf(games, {0, 1, 2, 3, 4, 5, 6}), want);
     EXPECT_EQ(window.pathAt(0).toStdString(), h.file(4).string());
     EXPECT_TRUE(player.boxes.isEmpty());
+}
+
+// Each column of the games is as wide as Qt's own measure of its cells would make it,
+// though each different text is measured once.
+TEST(HistoryWindow, ColumnsAreAsWideAsTheirWidestCell) {
+    History h;
+    frmHistory window(h.keeper);
+    ASSERT_NO_FATAL_FAILURE(showAndWait(window));
+    struct Measuring : QTableView {
+        using QTableView::sizeHintForColumn; // Qt's measure, over every row
+    } plain;
+    plain.setFont(window.gamesView()->font());
+    plain.setModel(window.gamesView()->model());
+    const QHeaderView& header = *window.gamesView()->horizontalHeader();
+    for (int c = 0; c < plain.model()->columnCount(); ++c)
+        EXPECT_EQ(window.gamesView()->columnWidth(c), std::max(plain.sizeHintForColumn(c), header.sectionSizeHint(c)))
+            << "column " << c;
+}
+
+// Reading the list again happens beside the window: the window goes on showing the list it
+// has until the new one is read, then shows that.
+TEST(HistoryWindow, AReloadReadsTheListBesideTheWindowAndShowsItOnceRead) {
+    History h;
+    frmHistory window(h.keeper);
+    ASSERT_NO_FATAL_FAILURE(showAndWait(window));
+    testing::writeRecordFile(h.file(5), {.started = "2026-12-15T10:00:00+09:00", .setName = h.b, .moves = 55});
+    // The window's reader held: the list cannot be read until it is let go.
+    std::promise<void> release;
+    window.readers().start([held = release.get_future().share()] { held.wait(); });
+    window.reload();
+    QTest::qWait(50);
+    EXPECT_EQ(window.gamesView()->model()->rowCount(), 5);
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.gamesView()->model()->rowCount() == 6; }));
+    EXPECT_EQ(rowWithMoves(*window.gamesView(), 55), 0); // the newest game, first
+    EXPECT_EQ(window.statisticsTable()->rowCount(), 3);  // the second sea against 標準 too, now
 }
 
 // A keeper that keeps no games has an empty history, even where a folder "history" is at hand.

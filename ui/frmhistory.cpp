@@ -8,6 +8,7 @@
 #include "ui/historytexts.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -16,17 +17,22 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSortFilterProxyModel>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTableWidget>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 
 namespace tv {
 
@@ -78,10 +84,18 @@ class HistoryGamesModel : public QAbstractTableModel {
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setGames(const std::vector<HistoryEntry>& games) {
-        beginResetModel();
-        rows_.clear();
-        rows_.reserve(games.size());
+    struct Row {
+        QString path, when;
+        std::optional<qint64> sortWhen;
+        std::array<QString, Columns> cells;
+        qlonglong moves = 0;
+    };
+
+    // The rows of the games, with the words shown and the values sorted by; made on any
+    // thread.
+    static std::vector<Row> rowsOf(const std::vector<HistoryEntry>& games) {
+        std::vector<Row> rows;
+        rows.reserve(games.size());
         for (const HistoryEntry& g : games) {
             const RecordHeader& h = g.header;
             Row r;
@@ -98,8 +112,14 @@ class HistoryGamesModel : public QAbstractTableModel {
             r.cells[Result] = outcomeWords(playerOutcome(h));
             r.cells[Reason] = reasonWords(h.result);
             r.moves = static_cast<qlonglong>(g.moves);
-            rows_.push_back(std::move(r));
+            rows.push_back(std::move(r));
         }
+        return rows;
+    }
+
+    void setRows(std::vector<Row> rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
         endResetModel();
     }
 
@@ -141,14 +161,55 @@ class HistoryGamesModel : public QAbstractTableModel {
     }
 
   private:
-    struct Row {
-        QString path, when;
-        std::optional<qint64> sortWhen;
-        std::array<QString, Columns> cells;
-        qlonglong moves = 0;
-    };
     std::vector<Row> rows_;
 };
+
+// What one reading of the history gives the window. Made without touching a widget, so
+// that a reload can make it on a worker while the window goes on.
+struct HistoryReading {
+    std::vector<std::string> skipped;
+    std::vector<SeaStatistics> statistics;
+    std::vector<HistoryGamesModel::Row> rows;
+};
+
+namespace {
+
+HistoryReading readHistory(const std::string& folder) {
+    HistoryListing listing = openHistory(folder);
+    HistoryReading reading;
+    reading.skipped = std::move(listing.skipped);
+    reading.statistics = historyStatistics(listing.games);
+    reading.rows = HistoryGamesModel::rowsOf(listing.games);
+    return reading;
+}
+
+// The games' table sizes a column to its widest text: texts repeat from row to row (the
+// same sea, the same result), so each different text is measured once, not once a row.
+class GamesView : public QTableView {
+  public:
+    using QTableView::QTableView;
+
+  protected:
+    int sizeHintForColumn(int column) const override {
+        const QAbstractItemModel* shown = model();
+        if (shown == nullptr) return -1;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        QSet<QString> measured;
+        int widest = -1;
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            if (isRowHidden(row)) continue;
+            const QModelIndex index = shown->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (measured.contains(text)) continue;
+            measured.insert(text);
+            widest = std::max(widest, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        return widest < 0 ? -1 : widest + (showGrid() ? 1 : 0);
+    }
+};
+
+} // namespace
 
 // A keeper without a folder keeps no games: its history is empty, not a folder "history"
 // wherever the program runs.
@@ -156,7 +217,9 @@ frmHistory::frmHistory(const GameKeeper& keeper, QWidget* owner)
     : frmHistory(keeper.folder().empty() ? std::string() : keeper.historyFolder(), owner) {}
 
 frmHistory::frmHistory(std::string historyFolder, QWidget* owner)
-    : QWidget(owner, Qt::Window), folder_(std::move(historyFolder)), exportFolder_(QDir::homePath()) {
+    : QWidget(owner, Qt::Window), folder_(std::move(historyFolder)), readers_(std::make_unique<QThreadPool>()),
+      exportFolder_(QDir::homePath()) {
+    readers_->setMaxThreadCount(1);
     setWindowTitle(words(historytext::Caption));
 
     statistics_ = new QTableWidget(0, 9, this);
@@ -176,7 +239,7 @@ frmHistory::frmHistory(std::string historyFolder, QWidget* owner)
     sorted_ = new QSortFilterProxyModel(this);
     sorted_->setSourceModel(model_);
     sorted_->setSortRole(SortRole);
-    games_ = new QTableView(this);
+    games_ = new GamesView(this);
     games_->setModel(sorted_);
     games_->setSortingEnabled(true);
     games_->sortByColumn(HistoryGamesModel::When, Qt::DescendingOrder); // the latest game first
@@ -222,17 +285,37 @@ frmHistory::frmHistory(std::string historyFolder, QWidget* owner)
            fontMetrics().height() * 40);
 }
 
-frmHistory::~frmHistory() = default;
+frmHistory::~frmHistory() {
+    readers_->waitForDone(); // no reading outlives the window it was for
+}
 
-void frmHistory::reload() { load(true); }
+void frmHistory::reload() {
+    // Read on a worker: a long history takes a while to list, and the window (with the
+    // game's own beside it) goes on meanwhile. A reading overtaken by a later one is
+    // dropped.
+    const std::uint64_t reading = ++readings_;
+    readers_->start([window = QPointer<frmHistory>(this), reading, folder = folder_] {
+        auto read = std::make_shared<HistoryReading>(readHistory(folder));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [window, reading, read] {
+                if (window && window->readings_ == reading) window->showReading(std::move(*read), true);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 void frmHistory::load(bool said) {
-    HistoryListing listing = openHistory(folder_);
-    skipped_ = std::move(listing.skipped);
+    ++readings_; // a reading still on its way is older than this one
+    showReading(readHistory(folder_), said);
+}
+
+void frmHistory::showReading(HistoryReading reading, bool said) {
+    skipped_ = std::move(reading.skipped);
     if (said && !skipped_.empty())
         QTimer::singleShot(0, this, [this, text = toDisplay(skippedWarning(skipped_))] { warn(text); });
 
-    const std::vector<SeaStatistics> stats = historyStatistics(listing.games);
+    const std::vector<SeaStatistics>& stats = reading.statistics;
     statistics_->setRowCount(static_cast<int>(stats.size()));
     for (int r = 0; r < static_cast<int>(stats.size()); ++r) {
         const SeaStatistics& s = stats[static_cast<std::size_t>(r)];
@@ -246,7 +329,7 @@ void frmHistory::load(bool said) {
         }
     }
     chart_->setStatistics(stats);
-    model_->setGames(listing.games);
+    model_->setRows(std::move(reading.rows));
     fitToFont();
 }
 
@@ -301,11 +384,12 @@ void frmHistory::warn(const QString& text) {
 void frmHistory::deleteSelected() {
     const QString path = selectedPath();
     if (path.isEmpty()) return;
+    // Taken before asking: a reading of the list may arrive while the question is open.
+    const int row = games_->selectionModel()->selectedRows().front().row();
     QMessageBox ask(QMessageBox::Question, QString::fromUtf8(AppTitle), words(historytext::AskDelete),
                     QMessageBox::Yes | QMessageBox::No, this);
     ask.setDefaultButton(QMessageBox::No);
     if (ask.exec() != QMessageBox::Yes) return;
-    const int row = games_->selectionModel()->selectedRows().front().row();
     if (int err = deleteHistoryGame(path.toStdString()))
         warn(words(historytext::CannotDelete) + QLatin1Char('\n') +
              toDisplay(fileErrorFromErrno(err, path.toStdString()).description));

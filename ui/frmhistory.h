@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,14 @@ class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
 class QTableWidget;
+class QThreadPool;
 
 namespace tv {
 
 class GameKeeper;
 class HistoryChart;
 class HistoryGamesModel;
+struct HistoryReading;
 
 class frmHistory : public QWidget {
     Q_OBJECT
@@ -35,8 +39,8 @@ class frmHistory : public QWidget {
     explicit frmHistory(std::string historyFolder, QWidget* owner = nullptr);
     ~frmHistory() override;
 
-    // Reads the list again, as when the window opens: files that are not records are said
-    // in a warning once the event loop gets to it (the window is shown by then).
+    // Reads the list again, as when the window opens, on a worker: the window shows the new
+    // list once it is read. Files that are not records are said in a warning then.
     void reload();
 
     // The record of the game on a row of the list as it is sorted; "" outside the list.
@@ -48,6 +52,7 @@ class frmHistory : public QWidget {
     QPushButton* deleteButton() const { return delete_; }
     QPushButton* exportButton() const { return export_; }
     const std::vector<std::string>& skipped() const { return skipped_; }
+    QThreadPool& readers() const { return *readers_; }
 
   signals:
     // The player asks to watch the game whose record is at path.
@@ -60,6 +65,7 @@ class frmHistory : public QWidget {
   private:
     // Reads the list and shows it; said: whether the files skipped are said in a box.
     void load(bool said);
+    void showReading(HistoryReading reading, bool said);
     void fitToFont();
     void deleteSelected();
     void exportSelected();
@@ -67,6 +73,8 @@ class frmHistory : public QWidget {
     void warn(const QString& text);
 
     std::string folder_;
+    std::uint64_t readings_ = 0;           // readings of the list begun; only the last one is shown
+    std::unique_ptr<QThreadPool> readers_; // where reloads read the list, one at a time
     std::vector<std::string> skipped_;
     QString exportFolder_; // where the last record was exported to
     QTableWidget* statistics_;
