@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 
 namespace tv {
 namespace {
@@ -300,6 +302,36 @@ TEST(Render, PicturesThatAreNoFileOrTooLargeAreRefusedWithoutWaiting) {
         EXPECT_EQ(f.r.KomaBmp.size(), QSize(3 * S, 4 * S)); // the stand-in
         EXPECT_EQ(f.r.BanBmp.size(), sheet(3).size());      // the good picture
     }
+}
+
+// A picture read again from a file that has not changed is the one decoded before; a file
+// changed since, or changed so lately that a second change could not show, is read anew.
+TEST(Render, PicturesOfUnchangedFilesAreDecodedOnce) {
+    const testing::TempFolder tmp("tv_pictures");
+    const std::filesystem::path dir = tmp.path();
+    auto load = [&](const char* name) {
+        Fixture f;
+        ScriptedFrontend fe;
+        f.g.programDir = dir.string();
+        f.g.BanBitmap = name, f.g.FieldBitmap = name, f.g.ThinkBitmap = name;
+        f.r.loadPictures(f.g, fe);
+        EXPECT_TRUE(fe.boxes.empty());
+        return f.r.KomaBmp;
+    };
+    QImage changed = sheet(3);
+    changed.setPixel(1, 1, 0xFF123456u); // the same size on disk, other pixels
+    ASSERT_TRUE(sheet(3).save(QString::fromStdString((dir / "sheet.bmp").string()), "BMP"));
+    ASSERT_TRUE(changed.save(QString::fromStdString((dir / "changed.bmp").string()), "BMP"));
+    EXPECT_NE(load("sheet.bmp").cacheKey(), load("sheet.bmp").cacheKey()); // just written: read each time
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100)); // both files settle
+    const QImage first = load("sheet.bmp");
+    EXPECT_EQ(first, sheet(3).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(load("sheet.bmp").cacheKey(), first.cacheKey()); // the same file: the same picture
+    std::filesystem::rename(dir / "changed.bmp", dir / "sheet.bmp");
+    const QImage again = load("sheet.bmp");
+    EXPECT_NE(again.cacheKey(), first.cacheKey());
+    EXPECT_EQ(again.pixel(1, 1), 0xFF123456u);
 }
 
 TEST(Blit, RasterOpsAndClipping) {

@@ -11,7 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <list>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace tv {
 
@@ -149,7 +154,7 @@ constexpr qint64 PictureMaxPixels = qint64{4096} * 4096;
 
 // The picture in the file at path; a null image when it cannot be read, is no picture,
 // or is too large (judged from its header, before anything is decoded).
-QImage readPicture(const std::string& path) {
+QImage decodePicture(const std::string& path) {
     std::string bytes;
     if (readFile(path, PictureFileMaxBytes, bytes) != 0) return {};
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -161,6 +166,70 @@ QImage readPicture(const std::string& path) {
         qint64{size.width()} * size.height() > PictureMaxPixels)
         return {};
     return reader.read();
+}
+
+// A file as the file system knows it: two looks at it that give the same identity saw the
+// same contents, unless it was changed twice within one tick of the file system's clock.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t changed = 0, statusChanged = 0; // nanoseconds
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::int64_t nanoseconds(const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
+// The pictures decoded lately, by file: a sea chosen again, or its pictures loaded for a
+// replay, costs no decoding. A picture is taken from here only while its file is as it
+// was; one changed less than two seconds before it was read is not kept, as a second
+// change within the same tick of the clock would not show in its identity.
+class PictureCache {
+  public:
+    QImage read(const std::string& path) {
+        const std::optional<FileIdentity> before = identityOf(path);
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = kept_.begin(); it != kept_.end(); ++it)
+                if (before && it->path == path && it->identity == *before) {
+                    kept_.splice(kept_.begin(), kept_, it); // the latest used first
+                    return kept_.front().picture;
+                }
+        }
+        QImage picture = decodePicture(path);
+        if (picture.isNull() || !before) return picture;
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        if (nanoseconds(now) - std::max(before->changed, before->statusChanged) < SettledNanoseconds) return picture;
+        std::lock_guard lock(mutex_);
+        std::erase_if(kept_, [&](const Kept& k) { return k.path == path; });
+        kept_.push_front({path, *before, picture});
+        if (kept_.size() > Capacity) kept_.pop_back();
+        return picture;
+    }
+
+  private:
+    static constexpr std::size_t Capacity = 16; // the pictures of five seas and more
+    static constexpr std::int64_t SettledNanoseconds = 2'000'000'000;
+    struct Kept {
+        std::string path;
+        FileIdentity identity;
+        QImage picture;
+    };
+    std::mutex mutex_;
+    std::list<Kept> kept_;
+};
+
+QImage readPicture(const std::string& path) {
+    static PictureCache cache;
+    return cache.read(path);
 }
 
 } // namespace
