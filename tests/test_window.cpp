@@ -5,6 +5,7 @@
 #include "data/settings.h"
 #include "game/help.h"
 #include "game/movement.h"
+#include "game/play.h"
 #include "game/texts.h"
 #include "support/tempfolder.h"
 #include "support/whenshown.h"
@@ -463,8 +464,14 @@ TEST(Window, APictureBoxShowsItsPictureAsComposedAfreshAfterAnyChanges) {
                                           .convertToFormat(QImage::Format_RGB32);
                 ASSERT_EQ(screen, box->shown()) << "round " << round;
             }
-            // Shown at another scale, it is the same picture magnified anew.
+            // Shown at another scale, it is the same picture magnified anew, on the screen too.
             box->place(QRect(QPoint(0, 0), c.design), 200);
+            QCoreApplication::processEvents();
+            const QImage screen = top.screen()
+                                      ->grabWindow(top.winId(), 0, 0, box->width(), box->height())
+                                      .toImage()
+                                      .convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(screen, composed(picture, c.design, 200));
             EXPECT_EQ(box->shown(), composed(picture, c.design, 200));
         }
     }
@@ -623,6 +630,14 @@ TEST(Window, TheStandingsWindowKeepsItsSizeAndSaysWhatItsSymbolsMeanInATooltip) 
     window.close();
 }
 
+// A game begun on a random placement with the player first, the window's timers running.
+void startAGame(Game& game, frmMain& window) {
+    menuClick(game, window, MenuId::File, FileEntry::RandomPlace);
+    menuClick(game, window, MenuId::Conn, ConnEntry::StartFirst);
+    window.syncView();
+    window.tmrMain().start();
+}
+
 // Strength 強い from its submenu, then a game: H frames the engine's hint in bright green
 // without moving anything, and after the player's move the engine answers on its worker
 // while the window's timers keep running.
@@ -642,10 +657,7 @@ TEST(Window, TheHKeyFramesAHintAndTheStrongComputerAnswersFromItsWorker) {
     EXPECT_EQ(game.Strength, StrengthEntry::Strong);
     EXPECT_TRUE(strong->isChecked());
 
-    menuClick(game, window, MenuId::File, FileEntry::RandomPlace);
-    menuClick(game, window, MenuId::Conn, ConnEntry::StartFirst);
-    window.syncView();
-    window.tmrMain().start();
+    startAGame(game, window);
     ASSERT_TRUE(game.PlayerTurn);
     const Grid before = game.BanKoma;
 
@@ -674,6 +686,42 @@ TEST(Window, TheHKeyFramesAHintAndTheStrongComputerAnswersFromItsWorker) {
     if (!game.PlacementMode) {
         ASSERT_EQ(game.History.size(), 2u);
         EXPECT_FALSE(game.History[1].byPlayer);
+    }
+    window.close();
+}
+
+// The log shows what the game has logged, newest first, after every move, a take-back and
+// a new game alike, though a move only puts its own entries in.
+TEST(Window, TheLogShowsTheGamesLogAfterEveryChange) {
+    const testing::TempFolder tmp("tv-window");
+    writeProgramFolder(tmp.path(), 4, 6);
+    Game game;
+    frmMain window(game);
+    ASSERT_NO_FATAL_FAILURE(openOn(game, window, tmp.path()));
+    auto shown = [&] { return window.txtMsg()->toPlainText().toStdString(); };
+    auto logged = [&] { return QString::fromStdString(game.txtMsg).replace("\r\n", "\n").toStdString(); };
+    for (int round = 0; round < 2; ++round) { // the second game starts from an emptied log
+        startAGame(game, window);
+        for (int move = 0; move < 12 && !game.PlacementMode; ++move) {
+            if (game.PlayerTurn) {
+                const std::vector<LegalMove> legal = LegalMoves(game, Side::Player);
+                ASSERT_FALSE(legal.empty());
+                playMove(game, window, Side::Player, legal[static_cast<std::size_t>(move) % legal.size()]);
+                window.syncView();
+            } else { // the computer moves on its own timer
+                ASSERT_TRUE(QTest::qWaitFor([&] { return game.PlayerTurn || game.PlacementMode; }, 30000));
+            }
+            ASSERT_EQ(shown(), logged()) << "round " << round << ", move " << move;
+            if (move == 6) {
+                menuClick(game, window, MenuId::Conn, ConnEntry::TakeBack);
+                window.syncView();
+                ASSERT_EQ(shown(), logged()) << "after taking back";
+            }
+        }
+        ASSERT_FALSE(game.txtMsg.empty());
+        menuClick(game, window, MenuId::File, FileEntry::BackToPlacement);
+        window.syncView();
+        EXPECT_EQ(shown(), logged());
     }
     window.close();
 }

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +94,7 @@ frmMain::frmMain(Game& game, QWidget* parent) : QMainWindow(parent), game_(game)
     banFR_ = new PictureBox(central);
     txtMsg_ = new QPlainTextEdit(central);
     txtMsg_->setReadOnly(true);
+    txtMsg_->setUndoRedoEnabled(false); // entries are added at the top, and nothing is undone
     // The log only shows; the keys belong to the cursor.
     txtMsg_->setFocusPolicy(Qt::NoFocus);
     txtMsg_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -314,8 +316,19 @@ void frmMain::syncView() {
     txtMsg_->setGeometry(
         scaledRect(QRect(l.txtMsgLeft, Layout::txtMsgTop, Layout::txtMsgWidth, game_.txtMsgHeight), zoom()));
     if (shownLog_ != game_.txtMsg) {
-        shownLog_ = game_.txtMsg;
-        txtMsg_->setPlainText(toDisplay(shownLog_));
+        const std::string& log = game_.txtMsg;
+        // The log grows at its top: when what is shown is the end of the new log, only the
+        // new entries are put in, not the whole log of a long game again after every move.
+        const std::size_t added = log.size() - std::min(log.size(), shownLog_.size());
+        const bool splitsALineEnd = added > 0 && log[added - 1] == '\r' && log[added] == '\n';
+        if (!shownLog_.empty() && added > 0 && !splitsALineEnd &&
+            log.compare(added, std::string::npos, shownLog_) == 0) {
+            QTextCursor top(txtMsg_->document());
+            top.insertText(toDisplay(log.substr(0, added)));
+        } else {
+            txtMsg_->setPlainText(toDisplay(log));
+        }
+        shownLog_ = log;
         txtMsg_->verticalScrollBar()->setValue(0); // the newest entry is at the top
     }
     okiKoma_->setVisible(game_.OkiKomaVisible);

@@ -32,20 +32,27 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 
 void PictureBox::setImage(const QImage& image) {
     const QImage picture = image.convertToFormat(QImage::Format_RGB32);
-    if (picture.size() == image_.size() && !shown_.isNull()) {
+    if (picture.size() == image_.size() && !shown_.isNull() && !placed_) {
         composeChanges(picture);
         return;
     }
     // A copy of our own, so that the caller's next drawing on its picture copies nothing.
     image_ = picture.copy();
     composeAll();
+    update();
 }
 
 void PictureBox::place(const QRect& design, int scale) {
     design_ = design.size();
     scale_ = scale;
     setGeometry(scaledRect(design, scale / 100.0 / devicePixelRatioF()));
-    composeAll();
+    placed_ = true;
+    update();
+}
+
+const QImage& PictureBox::shown() {
+    if (placed_) composeAll();
+    return shown_;
 }
 
 namespace {
@@ -61,9 +68,9 @@ constexpr int ChangeSquare = 32;
 } // namespace
 
 void PictureBox::composeAll() {
+    placed_ = false;
     if (scale_ < 1 || scale_ > MaxScalePercent) { // nothing can be shown at such a scale
         shown_ = QImage();
-        update();
         return;
     }
     framed_ = QImage(design_.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -81,7 +88,6 @@ void PictureBox::composeAll() {
     shown_ = QImage(scaledSize(framed_.size(), scale_), QImage::Format_RGB32);
     scaleNearestInto(framed_, scale_, framed_.rect(), shown_);
     shown_.setDevicePixelRatio(devicePixelRatioF());
-    update();
 }
 
 void PictureBox::composeChanges(const QImage& picture) {
@@ -134,6 +140,7 @@ void PictureBox::composeChanges(const QImage& picture) {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
+    if (placed_) composeAll();
     QPainter p(this);
     p.fillRect(rect(), QColor(0x80, 0x80, 0x80)); // any rounding left over beside the picture
     p.drawImage(QPoint(0, 0), shown_);

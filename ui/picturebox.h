@@ -28,7 +28,7 @@ class PictureBox : public QWidget {
     void place(const QRect& design, int scale);
 
     // What the box shows, frame included, in screen pixels.
-    const QImage& shown() const { return shown_; }
+    const QImage& shown();
 
     // Button: 1 left, 2 right, 4 middle, 0 none (moves without a button held).
     std::function<void(int button, double x, double y)> onMouseMove;
@@ -43,7 +43,7 @@ class PictureBox : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    // The framed picture and what is shown of it made afresh, all of it repainted.
+    // The framed picture and what is shown of it made afresh.
     void composeAll();
     // Only the squares of the picture that differ from what the frame holds are copied,
     // magnified and repainted: a board redrawn with one cell changed costs that cell.
@@ -56,6 +56,9 @@ class PictureBox : public QWidget {
     QImage shown_;  // framed_ magnified
     QSize design_;
     int scale_ = 100;
+    // Placed anew and not composed since: the next picture, painting or look composes it
+    // all, once however many placings and pictures come before.
+    bool placed_ = false;
 };
 
 } // namespace tv
