@@ -9,10 +9,11 @@
 //
 //   soak-window [--minutes M] [--seed N] [--late MS]
 //
-// Prints what it did and the largest delay of a main tick past its 100 ms; exits 1 when a
-// tick came more than MS (20) milliseconds late or the state broke, 0 otherwise. A crash or
-// a sanitizer's report ends it on its own. Run it under a display (Xvfb) or with
-// QT_QPA_PLATFORM=offscreen; scripts/soak runs its sanitizer build under Xvfb.
+// Prints what it did, the largest delay of a main tick past its 100 ms, and every event
+// whose handling held the window longer than MS milliseconds (with what received it and
+// the action before it); exits 1 when a tick came more than MS (20) milliseconds late or
+// the state broke, 0 otherwise. A crash or a sanitizer's report ends it on its own. Run it under a display (Xvfb) or
+// with QT_QPA_PLATFORM=offscreen; scripts/soak runs its sanitizer build under Xvfb.
 #include "control/gamekeeper.h"
 #include "control/menucommands.h"
 #include "control/startup.h"
@@ -28,12 +29,14 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -54,10 +57,56 @@ void commandsOf(const QList<QAction*>& actions, std::vector<QAction*>& out) {
     }
 }
 
+// The application with a watch on its event loop: every event handed out by the loop
+// itself is timed, and one whose handling held the loop longer than the limit is told with
+// what received it. An event whose handling ran an event loop of its own (a box waiting
+// for its answer) held nothing, since the timers went on; the nested loop shows in the
+// timer events delivered meanwhile.
+class WatchedApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    double limitMs = 20;
+    std::function<std::string()> context; // what the driver did last, and the scale
+    long heldEvents = 0;
+    double longestHeld = 0;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_ > 0) {
+            if (event->type() == QEvent::Timer) nestedLoop_ = true;
+            ++depth_;
+            const bool done = QApplication::notify(receiver, event);
+            --depth_;
+            return done;
+        }
+        QElapsedTimer took;
+        took.start();
+        nestedLoop_ = false;
+        ++depth_;
+        const int type = event->type();
+        const char* className = receiver != nullptr ? receiver->metaObject()->className() : "nothing";
+        const bool done = QApplication::notify(receiver, event);
+        --depth_;
+        const double ms = static_cast<double>(took.nsecsElapsed()) / 1e6;
+        if (ms > limitMs && !nestedLoop_) {
+            ++heldEvents;
+            longestHeld = std::max(longestHeld, ms);
+            const char* typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
+            std::fprintf(stderr, "soak-window: a %s event to a %s held the window %.1f ms (%s)\n",
+                         typeName != nullptr ? typeName : "?", className, ms, context ? context().c_str() : "");
+        }
+        return done;
+    }
+
+  private:
+    int depth_ = 0;
+    bool nestedLoop_ = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    WatchedApplication app(argc, argv);
     double minutes = 1;
     unsigned seed = 1;
     double lateLimit = 20;
@@ -113,6 +162,12 @@ int main(int argc, char** argv) {
         last = now;
     });
 
+    app.limitMs = lateLimit;
+    app.context = [&] {
+        return "after " + lastAction + ", " + (game.PlacementMode ? "placement" : "in play") + ", scale " +
+               std::to_string(window.scaleInUse()) + "%";
+    };
+
     std::mt19937 dice(seed);
     auto roll = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(dice); };
     long clicks = 0, keys = 0, commands = 0, moves = 0, boxes = 0, starts = 0;
@@ -137,9 +192,6 @@ int main(int argc, char** argv) {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w != &window && w->isVisible() && roll(2) == 0) w->close();
 
-        QElapsedTimer took;
-        took.start();
-        const long boxesBefore = boxes; // a box the action opens holds it until answered
         const int what = roll(100);
         if (what < 30) { // a click on a cell of the board, now and then with the right button
             QWidget* board = window.BanFR();
@@ -187,9 +239,6 @@ int main(int argc, char** argv) {
                 ++moves;
             }
         }
-        if (const double ms = static_cast<double>(took.nsecsElapsed()) / 1e6; ms > lateLimit && boxes == boxesBefore)
-            std::fprintf(stderr, "soak-window: %s took %.1f ms (%s, scale %d%%)\n", lastAction.c_str(), ms,
-                         game.PlacementMode ? "placement" : "in play", window.scaleInUse());
         if (std::string fault = game.inconsistency(); !fault.empty()) broken = fault;
     });
     // A box or a dialog waits for its answer: give one, or close it. A timer of its own,
@@ -216,6 +265,7 @@ int main(int argc, char** argv) {
     answerer.start();
     driver.start();
     app.exec();
+    app.context = nullptr; // the window and the game go before the application
 
     std::printf("soak-window: %.1f minutes, seed %u: %ld clicks, %ld keys, %ld menu commands, %ld moves, %ld games "
                 "started, %ld boxes answered, %d games played to the end\n",
@@ -223,6 +273,8 @@ int main(int argc, char** argv) {
                 game.GameCount);
     std::printf("main timer: %ld ticks, the longest gap %.1f ms (%.1f ms late; limit %.0f ms), %ld late ticks\n", ticks,
                 worstGap, std::max(0.0, worstGap - 100.0), lateLimit, lateTicks);
+    std::printf("event loop: %ld events held it over %.0f ms, the longest %.1f ms\n", app.heldEvents, lateLimit,
+                app.longestHeld);
     if (!broken.empty()) {
         std::printf("the state broke: %s\n", broken.c_str());
         return 1;
