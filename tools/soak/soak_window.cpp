@@ -12,8 +12,9 @@
 // Prints what it did, the largest delay of a main tick past its 100 ms, and every event
 // whose handling held the window longer than MS milliseconds (with what received it and
 // the action before it); exits 1 when a tick came more than MS (20) milliseconds late or
-// the state broke, 0 otherwise. A crash or a sanitizer's report ends it on its own. Run it under a display (Xvfb) or
-// with QT_QPA_PLATFORM=offscreen; scripts/soak runs its sanitizer build under Xvfb.
+// the state broke, 0 otherwise. A crash or a sanitizer's report ends it on its own. Run it
+// under a display (Xvfb) or with QT_QPA_PLATFORM=offscreen; scripts/soak runs its
+// sanitizer build under Xvfb.
 #include "control/gamekeeper.h"
 #include "control/menucommands.h"
 #include "control/startup.h"
